@@ -1,0 +1,42 @@
+# Kelmo: the two commands for a fresh machine are `make run` and `make test`.
+NPROC := $(shell nproc 2>/dev/null || echo 4)
+RUN_ARGS ?=
+
+.PHONY: run test bench fuzz deps clean format
+FUZZ_SECONDS ?= 30
+
+deps:
+	@bash scripts/install-deps
+
+run: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j$(NPROC) --target kelmo
+	./build/release/app/kelmo $(RUN_ARGS)
+
+test: deps
+	cmake --preset sanitize >/dev/null
+	cmake --build --preset sanitize -j$(NPROC)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		ctest --test-dir build/sanitize --output-on-failure -j$(NPROC)
+
+bench: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j$(NPROC) --target kelmo_bench
+	./build/release/bench/kelmo_bench
+
+fuzz: deps
+	@bash scripts/install-deps --fuzz
+	cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+		-DKELMO_FUZZ=ON -DKELMO_BUILD_TESTS=OFF >/dev/null
+	cmake --build build/fuzz -j$(NPROC)
+	@for f in build/fuzz/fuzz/fuzz_*; do \
+		[ -x "$$f" ] || continue; \
+		echo "== $$f ($(FUZZ_SECONDS) s)"; \
+		"$$f" -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 || exit 1; \
+	done
+
+format:
+	find platform app tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+
+clean:
+	rm -rf build

@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+    std::printf("kelmo\n");
+    return 0;
+}

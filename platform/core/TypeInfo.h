@@ -1,0 +1,143 @@
+#pragma once
+// Run-time type descriptors. Every engine object type and every interface the system
+// queries by type declares one with KELMO_OBJECT / KELMO_INTERFACE; plain classes that only
+// need a name for messages use KELMO_TYPE_NAME. `TypeName<T>()` gives the qualified name
+// ("VeskaEngine.JobManager", or the bare name for global types); `typeid` is never used for
+// names.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+namespace platform {
+
+class Object;
+
+struct TypeInfo {
+    TypeInfo(std::type_index id, std::string qualifiedName, const TypeInfo* base);
+
+    std::type_index id;
+    /// "VeskaEngine.JobManager"; global types carry the bare name.
+    std::string qualifiedName;
+    /// The part after the last '.'.
+    std::string simpleName;
+    /// The base type, or null for the root.
+    const TypeInfo* base = nullptr;
+    /// Interfaces the type implements directly (see `Implements`).
+    std::vector<const TypeInfo*> interfaces;
+    /// Order of this type's components within every pass (lower first); default 0.
+    int executionOrder = 0;
+    /// Creates a default instance; empty for abstract types and interfaces.
+    std::function<std::unique_ptr<Object>()> factory;
+    bool isInterface = false;
+
+    /// True when this type is `other`, derives from it, or implements it.
+    bool IsA(const TypeInfo& other) const;
+};
+
+/// The process-wide table of type descriptors, filled as types are first named. It only
+/// describes types; it holds no per-run state.
+class TypeRegistry {
+public:
+    static TypeInfo& Declare(std::type_index id, std::string_view qualifiedName, const TypeInfo* base,
+                             bool isInterface);
+    /// The descriptor registered under a qualified or simple name, or null.
+    static TypeInfo* FindByName(std::string_view name);
+    static TypeInfo* Find(std::type_index id);
+    static std::vector<TypeInfo*> All();
+};
+
+namespace detail {
+template <class T>
+concept HasStaticType = requires { T::StaticType(); };
+
+template <class T>
+struct TypeNameTrait;  // specialised by KELMO_TYPE_NAME for plain types
+}  // namespace detail
+
+template <class T>
+const TypeInfo& TypeOf() {
+    return T::StaticType();
+}
+
+/// The qualified name of T.
+template <class T>
+const std::string& TypeName() {
+    if constexpr (detail::HasStaticType<T>) {
+        return T::StaticType().qualifiedName;
+    } else {
+        static const std::string name(detail::TypeNameTrait<T>::value);
+        return name;
+    }
+}
+
+template <class T>
+const std::string& SimpleTypeName() {
+    if constexpr (detail::HasStaticType<T>) {
+        return T::StaticType().simpleName;
+    } else {
+        static const std::string name = [] {
+            std::string q(detail::TypeNameTrait<T>::value);
+            auto dot = q.rfind('.');
+            return dot == std::string::npos ? q : q.substr(dot + 1);
+        }();
+        return name;
+    }
+}
+
+namespace detail {
+template <class Self>
+std::function<std::unique_ptr<Object>()> MakeFactory() {
+    if constexpr (std::is_abstract_v<Self> || !std::is_default_constructible_v<Self>) {
+        return {};
+    } else {
+        return [] { return std::unique_ptr<Object>(new Self()); };
+    }
+}
+
+template <class Self, class Base, class... Interfaces>
+TypeInfo& DeclareObjectType(std::string_view qualifiedName) {
+    TypeInfo& info = TypeRegistry::Declare(std::type_index(typeid(Self)), qualifiedName, &Base::StaticType(), false);
+    if (info.interfaces.empty()) {
+        (info.interfaces.push_back(&Interfaces::StaticType()), ...);
+    }
+    if (!info.factory) info.factory = MakeFactory<Self>();
+    return info;
+}
+}  // namespace detail
+
+}  // namespace platform
+
+/// Declares an engine object type: `KELMO_OBJECT(JobManager, platform::Component,
+/// "VeskaEngine.JobManager")`, optionally followed by the interfaces it implements.
+#define KELMO_OBJECT(Self, BaseType, QualifiedName, ...)                                          \
+public:                                                                                         \
+    static const ::platform::TypeInfo& StaticType() {                                           \
+        static const ::platform::TypeInfo& info =                                               \
+            ::platform::detail::DeclareObjectType<Self, BaseType __VA_OPT__(, ) __VA_ARGS__>(QualifiedName); \
+        return info;                                                                            \
+    }                                                                                           \
+    const ::platform::TypeInfo& GetType() const override { return StaticType(); }               \
+                                                                                                \
+private:
+
+/// Declares an interface type that components may implement and queries may name.
+#define KELMO_INTERFACE(Self, QualifiedName)                                                     \
+public:                                                                                         \
+    static const ::platform::TypeInfo& StaticType() {                                           \
+        static const ::platform::TypeInfo& info = ::platform::TypeRegistry::Declare(            \
+            std::type_index(typeid(Self)), QualifiedName, nullptr, true);                       \
+        return info;                                                                            \
+    }                                                                                           \
+                                                                                                \
+private:
+
+/// Names a plain (non-object) type for `TypeName<T>()`. Use at namespace scope.
+#define KELMO_TYPE_NAME(Type, QualifiedName)                         \
+    template <>                                                      \
+    struct platform::detail::TypeNameTrait<Type> {                   \
+        static constexpr std::string_view value = QualifiedName;     \
+    };
