@@ -45,7 +45,7 @@ public:
     Object& operator=(const Object&) = delete;
 
     const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    virtual void SetName(std::string name) { name_ = std::move(name); }
 
     /// Unique for the life of the process, never reused.
     std::int32_t GetInstanceID() const { return handle_.instanceId; }

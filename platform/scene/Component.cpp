@@ -1,0 +1,42 @@
+#include "platform/scene/Component.h"
+
+#include "platform/core/Engine.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
+
+namespace platform {
+
+Component::Component() = default;
+Component::~Component() = default;
+
+SceneObject& Component::sceneObject() const {
+    if (!owner_) throw NullReferenceError("The component is not attached to an object.");
+    return *owner_;
+}
+
+Transform& Component::transform() const { return sceneObject().transform(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (owner_ && IsAlive()) {
+        if (Engine* engine = Engine::TryCurrent()) engine->OnEnabledChanged(*this);
+    }
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && woke_ && owner_ && owner_->activeInHierarchy();
+}
+
+const std::string& Component::tag() const { return sceneObject().tag(); }
+bool Component::CompareTag(std::string_view tag) const { return sceneObject().CompareTag(tag); }
+
+void Component::SetName(std::string name) {
+    if (owner_) {
+        owner_->SetName(std::move(name));
+    } else {
+        Object::SetName(std::move(name));
+    }
+}
+
+}  // namespace platform

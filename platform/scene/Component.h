@@ -1,0 +1,87 @@
+#pragma once
+// Component: a piece of behaviour attached to a SceneObject. The engine calls its callbacks
+// by when they run (wake, enable, start, each frame, late in each frame, each physics step,
+// disable, destroy, application pause/focus/quit). Rules the engine keeps:
+// - OnWake runs once, when the component first finds its object active in the hierarchy
+//   (inside AddComponent for an active object), followed by OnEnable when it is enabled.
+// - OnStart runs once, in the start pass at the beginning of the next frame, once the
+//   component is enabled and its object active; never for a component with a pending destroy.
+// - OnFrame, OnLateFrame and OnPhysicsStep run only for started, enabled components of
+//   objects active in the hierarchy, ordered by execution order, then wake order.
+// - OnDisable goes only to components that were enabled and active; a component that never
+//   woke gets neither OnDisable nor OnDestroy.
+// - An exception escaping a callback is logged with type Exception and the frame goes on.
+
+#include <string>
+
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
+
+namespace platform {
+
+class SceneObject;
+class Transform;
+
+class Component : public Object {
+    KELMO_OBJECT(Component, Object, "platform.Component")
+public:
+    ~Component() override;
+
+    /// The object this component is attached to (valid while the component is alive).
+    SceneObject& sceneObject() const;
+    Transform& transform() const;
+
+    bool enabled() const { return enabled_; }
+    /// Runs OnEnable/OnDisable when the object is active in the hierarchy and the component
+    /// has woken.
+    void SetEnabled(bool enabled);
+    /// Enabled, woken and on an object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    const std::string& tag() const;
+    bool CompareTag(std::string_view tag) const;
+
+    /// The name is the object's name.
+    void SetName(std::string name) override;
+
+    /// The order of this component within every pass; defaults to its type's. Takes effect
+    /// when set before the component wakes.
+    int executionOrder() const { return executionOrder_; }
+    void SetExecutionOrder(int order) {
+        executionOrder_ = order;
+        executionOrderSet_ = true;
+    }
+
+    bool hasWoken() const { return woke_; }
+    bool hasStarted() const { return started_; }
+
+protected:
+    Component();
+
+    virtual void OnWake() {}
+    virtual void OnEnable() {}
+    virtual void OnStart() {}
+    virtual void OnFrame() {}
+    virtual void OnLateFrame() {}
+    virtual void OnPhysicsStep() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnAppPause(bool paused) { (void)paused; }
+    virtual void OnAppFocus(bool focused) { (void)focused; }
+    virtual void OnAppQuit() {}
+
+private:
+    friend class Engine;
+    friend class SceneObject;
+
+    SceneObject* owner_ = nullptr;
+    int executionOrder_ = 0;
+    std::uint64_t wakeSeq_ = 0;
+    bool enabled_ = true;
+    bool woke_ = false;
+    bool enableDelivered_ = false;  // OnEnable ran and no OnDisable since
+    bool started_ = false;
+    bool executionOrderSet_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+#pragma once
+// A fresh engine for one test: fixed-step clock (1/60 s frames, 0.02 s physics steps),
+// settable device clock, seeded random and a captured log.
+
+#include <memory>
+
+#include "platform/core/Engine.h"
+#include "tests/support/LogCapture.h"
+
+namespace kelmo::test {
+
+class EngineHarness {
+public:
+    explicit EngineHarness(platform::EngineConfig config = DefaultConfig());
+    ~EngineHarness();
+
+    static platform::EngineConfig DefaultConfig();
+
+    platform::Engine& engine() { return *engine_; }
+    LogCapture& log() { return *log_; }
+    platform::SettableDeviceClock& clock() { return *engine_->settableClock(); }
+
+    /// Runs `frames` frames.
+    void Step(int frames = 1) { engine_->RunFrames(frames); }
+
+private:
+    std::unique_ptr<platform::Engine> engine_;
+    std::unique_ptr<LogCapture> log_;
+};
+
+}  // namespace kelmo::test
