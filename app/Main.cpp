@@ -1,6 +1,43 @@
-#include <cstdio>
+// The engine host: boots the engine, runs a bounded headless session with the fixed-step
+// clock and prints what ran.
 
-int main() {
-    std::printf("kelmo\n");
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/HostOptions.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = kelmo::app::ParseHostOptions(args, error);
+    if (!options) {
+        std::fprintf(stderr, "kelmo: %s\n%s", error.c_str(), kelmo::app::HostUsage().c_str());
+        return 2;
+    }
+    if (options->showHelp) {
+        std::printf("%s", kelmo::app::HostUsage().c_str());
+        return 0;
+    }
+
+    platform::EngineConfig config;
+    platform::Engine engine(config);
+    engine.Boot();
+    engine.RunFrames(options->frames);
+    const std::size_t objectsAtEnd = engine.liveObjectCount();
+    const std::size_t componentsAtEnd = engine.wokenComponentCount();
+    engine.Quit();
+
+    auto& log = engine.log();
+    std::printf("kelmo: ran %lld frames (%.2f s of game time), %zu objects with %zu woken components at the end\n",
+                static_cast<long long>(platform::Time::frameCount()), platform::Time::timeAsDouble(), objectsAtEnd,
+                componentsAtEnd);
+    std::printf("log: %llu messages, %llu warnings, %llu errors, %llu exceptions\n",
+                static_cast<unsigned long long>(log.CountOf(platform::LogType::Log)),
+                static_cast<unsigned long long>(log.CountOf(platform::LogType::Warning)),
+                static_cast<unsigned long long>(log.CountOf(platform::LogType::Error)),
+                static_cast<unsigned long long>(log.CountOf(platform::LogType::Exception)));
     return 0;
 }

@@ -10,6 +10,14 @@ function(kelmo_collect_sources SOURCES_VAR)
   set(${SOURCES_VAR} ${result} PARENT_SCOPE)
 endfunction()
 
+# Our static libraries hold type registrations that nothing references by symbol, so every
+# consumer links them whole. Always name them through this function.
+function(kelmo_link_whole TARGET SCOPE)
+  foreach(lib IN LISTS ARGN)
+    target_link_libraries(${TARGET} ${SCOPE} "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+  endforeach()
+endfunction()
+
 # One GoogleTest executable per test folder; every case is discovered as its own CTest test,
 # so each runs in a process of its own.
 function(kelmo_add_test_folder NAME)
@@ -20,6 +28,8 @@ function(kelmo_add_test_folder NAME)
   endif()
   set(target ${NAME}_tests)
   add_executable(${target} ${test_sources})
-  target_link_libraries(${target} PRIVATE ${ARG_LIBS} kelmo_test_support GTest::gtest GTest::gmock kelmo_options)
+  target_link_libraries(${target} PRIVATE kelmo_test_support)
+  kelmo_link_whole(${target} PRIVATE ${ARG_LIBS})
+  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock kelmo_options)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()

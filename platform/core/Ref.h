@@ -11,7 +11,7 @@
 #include <type_traits>
 
 #include "platform/core/Errors.h"
-#include "platform/core/Object.h"
+#include "platform/core/ObjectHandle.h"
 
 namespace platform {
 
@@ -104,3 +104,6 @@ struct std::hash<platform::Ref<T>> {
         return std::hash<std::uint64_t>()((std::uint64_t(r.handle().slot) << 32) | r.handle().generation);
     }
 };
+
+// Ref users need the complete Object; included last so the headers can include each other.
+#include "platform/core/Object.h"

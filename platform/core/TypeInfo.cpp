@@ -1,6 +1,8 @@
 #include "platform/core/TypeInfo.h"
 
 #include <map>
+
+#include "platform/reflect/Reflection.h"
 #include <unordered_map>
 
 namespace platform {
@@ -23,6 +25,8 @@ TypeInfo::TypeInfo(std::type_index typeId, std::string qualified, const TypeInfo
     auto dot = qualifiedName.rfind('.');
     simpleName = dot == std::string::npos ? qualifiedName : qualifiedName.substr(dot + 1);
 }
+
+TypeInfo::~TypeInfo() = default;
 
 bool TypeInfo::IsA(const TypeInfo& other) const {
     for (const TypeInfo* t = this; t; t = t->base) {

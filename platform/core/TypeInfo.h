@@ -5,6 +5,7 @@
 // ("VeskaEngine.JobManager", or the bare name for global types); `typeid` is never used for
 // names.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 namespace platform {
 
 class Object;
+struct FieldInfo;
 
 struct TypeInfo {
     TypeInfo(std::type_index id, std::string qualifiedName, const TypeInfo* base);
@@ -33,6 +35,18 @@ struct TypeInfo {
     /// Creates a default instance; empty for abstract types and interfaces.
     std::function<std::unique_ptr<Object>()> factory;
     bool isInterface = false;
+    /// A plain record (value type) rather than an engine object.
+    bool isRecord = false;
+
+    /// Fields and properties this class declares itself, in declared order (see Reflection.h).
+    std::vector<std::unique_ptr<FieldInfo>> fields;
+    /// Converts an Object of this type to the address its field accessors expect.
+    void* (*fromObject)(Object*) = nullptr;
+    bool reflected = false;
+
+    TypeInfo(const TypeInfo&) = delete;
+    TypeInfo& operator=(const TypeInfo&) = delete;
+    ~TypeInfo();
 
     /// True when this type is `other`, derives from it, or implements it.
     bool IsA(const TypeInfo& other) const;
@@ -98,13 +112,34 @@ std::function<std::unique_ptr<Object>()> MakeFactory() {
     }
 }
 
+template <class Self>
+void* CastFromObject(Object* object) {
+    return static_cast<Self*>(object);
+}
+
+/// Runs Self::Reflect(TypeBuilder<Self>&) when Self declares one (defined in Reflection.h).
+template <class Self>
+void ReflectOnce(TypeInfo& info);
+
 template <class Self, class Base, class... Interfaces>
 TypeInfo& DeclareObjectType(std::string_view qualifiedName) {
     TypeInfo& info = TypeRegistry::Declare(std::type_index(typeid(Self)), qualifiedName, &Base::StaticType(), false);
-    if (info.interfaces.empty()) {
+    if (!info.reflected) {
         (info.interfaces.push_back(&Interfaces::StaticType()), ...);
+        info.factory = MakeFactory<Self>();
+        info.fromObject = &CastFromObject<Self>;
+        ReflectOnce<Self>(info);
     }
-    if (!info.factory) info.factory = MakeFactory<Self>();
+    return info;
+}
+
+template <class Self>
+TypeInfo& DeclareRecordType(std::string_view qualifiedName) {
+    TypeInfo& info = TypeRegistry::Declare(std::type_index(typeid(Self)), qualifiedName, nullptr, false);
+    if (!info.reflected) {
+        info.isRecord = true;
+        ReflectOnce<Self>(info);
+    }
     return info;
 }
 }  // namespace detail
@@ -124,6 +159,14 @@ public:                                                                         
                                                                                                 \
 private:
 
+/// Declares a plain record type (a value type with reflected fields, no engine identity).
+#define KELMO_RECORD(Self, QualifiedName)                                                        \
+public:                                                                                         \
+    static const ::platform::TypeInfo& StaticType() {                                           \
+        static const ::platform::TypeInfo& info = ::platform::detail::DeclareRecordType<Self>(QualifiedName); \
+        return info;                                                                            \
+    }
+
 /// Declares an interface type that components may implement and queries may name.
 #define KELMO_INTERFACE(Self, QualifiedName)                                                     \
 public:                                                                                         \
@@ -135,9 +178,32 @@ public:                                                                         
                                                                                                 \
 private:
 
+#define KELMO_DETAIL_CONCAT2(a, b) a##b
+#define KELMO_DETAIL_CONCAT(a, b) KELMO_DETAIL_CONCAT2(a, b)
+
+/// Registers a type at start-up, so that content can name it before any code does. Use once
+/// per type, in its source file, at namespace scope. Our libraries are linked whole, so no
+/// registration is dropped by the linker.
+#define KELMO_REGISTER_TYPE(Type)                                                          \
+    namespace {                                                                            \
+    [[maybe_unused]] const bool KELMO_DETAIL_CONCAT(kelmoRegistered_, __LINE__) =          \
+        (static_cast<void>(Type::StaticType()), true);                                     \
+    }
+
 /// Names a plain (non-object) type for `TypeName<T>()`. Use at namespace scope.
 #define KELMO_TYPE_NAME(Type, QualifiedName)                         \
     template <>                                                      \
     struct platform::detail::TypeNameTrait<Type> {                   \
         static constexpr std::string_view value = QualifiedName;     \
     };
+
+// Field reflection needs the complete descriptor above; it lives in its own header.
+#include "platform/reflect/Reflection.h"
+
+KELMO_TYPE_NAME(bool, "bool")
+KELMO_TYPE_NAME(std::int32_t, "int")
+KELMO_TYPE_NAME(std::int64_t, "long")
+KELMO_TYPE_NAME(std::uint64_t, "ulong")
+KELMO_TYPE_NAME(float, "float")
+KELMO_TYPE_NAME(double, "double")
+KELMO_TYPE_NAME(std::string, "string")

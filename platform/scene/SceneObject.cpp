@@ -109,3 +109,5 @@ bool SceneObject::VisitImpl(bool includeInactive, const std::function<bool(const
 }
 
 }  // namespace platform
+
+KELMO_REGISTER_TYPE(platform::SceneObject)

@@ -104,3 +104,5 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
 }
 
 }  // namespace platform
+
+KELMO_REGISTER_TYPE(platform::Transform)
