@@ -5,13 +5,13 @@
 // classified by value: an integer that fits a signed 32-bit int is an Int token, a wider one
 // that fits a signed 64-bit int is a Long token, and every other number (a fraction, an
 // exponent, or an integer beyond the signed 64-bit range) is a Double token. Empty text or
-// text of white space only holds no token.
+// text of white space only holds no token; a leading UTF-8 byte-order mark is skipped.
 //
 // Malformed text (a syntax error, invalid UTF-8 or escape, a number too large for a double,
 // text after the root value) and a nesting beyond `kJsonMaxDepth` are faults of the input:
-// the tokens before the fault are delivered, then `Read` throws `FormatError` naming the
-// fault and its byte offset, and throws it again on every later call. No input crashes the
-// reader or exhausts the stack.
+// the tokens before the fault are delivered, then `Read` throws `FormatError` describing the
+// fault ("Invalid JSON text at byte N: ..." or "JSON nesting deeper than 256 levels"), and
+// throws it again on every later call. No input crashes the reader or exhausts the stack.
 
 #include <cstdint>
 #include <string>

@@ -82,6 +82,11 @@ TEST(JsonReader, BlankTextHoldsNoToken) {
     }
 }
 
+TEST(JsonReader, SkipsALeadingByteOrderMark) {
+    EXPECT_EQ(Tokens("\xEF\xBB\xBF[1]"), (std::vector<std::string>{"ArrayStart", "Int 1", "ArrayEnd"}));
+    EXPECT_THROW((void)Tokens("[1]\xEF\xBB\xBF"), platform::FormatError);
+}
+
 TEST(JsonReader, ClassifiesNumbersByTheRangeThatHoldsThem) {
     struct Case {
         const char* text;
