@@ -1,0 +1,14 @@
+# The framework (`veska`): its subsystems reference each other, so they form one library whose
+# folders show the subsystems.
+set(VESKA_SOURCES)
+foreach(dir foundation runtime ui content diagnostics)
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+  list(APPEND VESKA_SOURCES ${found})
+endforeach()
+if(NOT VESKA_SOURCES)
+  # An empty library until the first subsystem lands.
+  file(WRITE ${CMAKE_BINARY_DIR}/veska_empty.cpp "namespace VeskaEngine {}\n")
+  set(VESKA_SOURCES ${CMAKE_BINARY_DIR}/veska_empty.cpp)
+endif()
+add_library(veska STATIC ${VESKA_SOURCES})
+target_link_libraries(veska PUBLIC kelmo_options kelmo_third_party)
