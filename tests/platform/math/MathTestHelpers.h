@@ -23,8 +23,15 @@ inline testing::AssertionResult Near(platform::Vector3 actual, platform::Vector3
 /// The same rotation (q or -q) to within `degrees`.
 inline testing::AssertionResult SameRotation(platform::Quaternion actual, platform::Quaternion expected,
                                              float degrees = 0.01f) {
-    const float dot = std::fabs(platform::Quaternion::Dot(actual.normalized(), expected.normalized()));
-    const float angle = 2.0f * std::acos(std::fmin(dot, 1.0f)) * 57.29578f;
+    // In double, from the difference and the sum (acos of a dot near 1 cannot resolve small angles).
+    const platform::Quaternion p = actual.normalized();
+    platform::Quaternion q = expected.normalized();
+    if (platform::Quaternion::Dot(p, q) < 0.0f) q = {-q.x, -q.y, -q.z, -q.w};
+    const double dx = double(p.x) - q.x, dy = double(p.y) - q.y, dz = double(p.z) - q.z, dw = double(p.w) - q.w;
+    const double sx = double(p.x) + q.x, sy = double(p.y) + q.y, sz = double(p.z) + q.z, sw = double(p.w) + q.w;
+    const double difference = std::sqrt(dx * dx + dy * dy + dz * dz + dw * dw);
+    const double sum = std::sqrt(sx * sx + sy * sy + sz * sz + sw * sw);
+    const double angle = 4.0 * std::atan2(difference, sum) * 57.29577951308232;
     if (angle <= degrees) return testing::AssertionSuccess();
     return testing::AssertionFailure() << actual.ToString() << " and " << expected.ToString() << " differ by "
                                        << angle << " degrees";
