@@ -19,7 +19,6 @@ struct Vector3 {
 
     constexpr Vector3() = default;
     constexpr Vector3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
-    constexpr Vector3(float x_, float y_) : x(x_), y(y_) {}
     /// (v.x, v.y, z).
     constexpr explicit Vector3(Vector2 v, float z_ = 0.0f) : x(v.x), y(v.y), z(z_) {}
     /// (x, y); z is dropped.

@@ -19,8 +19,6 @@ struct Vector4 {
 
     constexpr Vector4() = default;
     constexpr Vector4(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
-    constexpr Vector4(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
-    constexpr Vector4(float x_, float y_) : x(x_), y(y_) {}
     /// (v.x, v.y, v.z, w).
     constexpr explicit Vector4(Vector3 v, float w_ = 0.0f) : x(v.x), y(v.y), z(v.z), w(w_) {}
     /// (v.x, v.y, 0, 0).

@@ -168,7 +168,6 @@ TEST(Vector3, ConversionsBetweenDimensions) {
     EXPECT_TRUE(static_cast<Vector3>(v4) == Vector3(1, 2, 3));
     EXPECT_TRUE(static_cast<Vector2>(v4) == Vector2(1, 2));
     EXPECT_TRUE(Vector4(Vector2(1, 2)) == Vector4(1, 2, 0, 0));
-    EXPECT_TRUE(Vector3(1, 2) == Vector3(1, 2, 0));
 }
 
 TEST(Vector3, TextHasTwoDecimalsRoundedHalfAwayFromZero) {
