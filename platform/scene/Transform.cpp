@@ -83,8 +83,73 @@ void Transform::SetAsLastSibling() {
     SetSiblingIndex(static_cast<int>(SiblingsOf(self).size()) - 1);
 }
 
+Vector3 Transform::position() const {
+    const Transform* p = parent();
+    return p ? p->localToWorldMatrix().MultiplyPoint3x4(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(Vector3 position) {
+    const Transform* p = parent();
+    localPosition_ = p ? p->worldToLocalMatrix().MultiplyPoint3x4(position) : position;
+}
+
+Quaternion Transform::rotation() const {
+    const Transform* p = parent();
+    return p ? (p->rotation() * localRotation_).normalized() : localRotation_;
+}
+
+void Transform::SetRotation(Quaternion rotation) {
+    const Transform* p = parent();
+    localRotation_ = (p ? Quaternion::Inverse(p->rotation()) * rotation : rotation).normalized();
+}
+
+void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
+    SetPosition(position);
+    SetRotation(rotation);
+}
+
+Vector3 Transform::lossyScale() const {
+    const Transform* p = parent();
+    if (!p) return localScale_;
+    const Vector3 ps = p->lossyScale();
+    return Vector3(ps.x * localScale_.x, ps.y * localScale_.y, ps.z * localScale_.z);
+}
+
+Matrix4 Transform::localToWorldMatrix() const {
+    const Matrix4 local = Matrix4::TRS(localPosition_, localRotation_, localScale_);
+    const Transform* p = parent();
+    return p ? p->localToWorldMatrix() * local : local;
+}
+
+void Transform::SetForward(Vector3 direction) {
+    if (direction.sqrMagnitude() < 1e-12f) return;
+    SetRotation(Quaternion::LookAlong(direction, Vector3::up()));
+}
+
+void Transform::LookAt(Vector3 target, Vector3 worldUp) {
+    const Vector3 direction = target - position();
+    if (direction.sqrMagnitude() < 1e-12f) return;
+    SetRotation(Quaternion::LookAlong(direction, worldUp));
+}
+
+void Transform::Translate(Vector3 translation, Space relativeTo) {
+    if (relativeTo == Space::World) {
+        SetPosition(position() + translation);
+    } else {
+        SetPosition(position() + TransformDirection(translation));
+    }
+}
+
+void Transform::Rotate(Vector3 eulerDegrees, Space relativeTo) {
+    const Quaternion delta = Quaternion::Euler(eulerDegrees);
+    if (relativeTo == Space::Self) {
+        localRotation_ = (localRotation_ * delta).normalized();
+    } else {
+        SetRotation(delta * rotation());
+    }
+}
+
 void Transform::SetParent(Transform* newParent, bool keepWorld) {
-    (void)keepWorld;
     SceneObject& self = sceneObject();
     SceneObject* target = newParent ? &newParent->sceneObject() : nullptr;
     if (target == self.parent()) return;
@@ -99,6 +164,20 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     if (self.isTemplate() && !self.parent()) {
         Log::Error("Cannot re-parent the root of a template");
         return;
+    }
+    if (keepWorld) {
+        // The new parent's placement does not depend on this subtree, so the local placement
+        // that keeps the world one is known before the move, and set before any callback runs.
+        const Vector3 worldPosition = position();
+        const Quaternion worldRotation = rotation();
+        const Vector3 worldScale = lossyScale();
+        const Vector3 parentScale = newParent ? newParent->lossyScale() : Vector3::one();
+        auto divide = [](float world, float parent) { return parent == 0.0f ? 0.0f : world / parent; };
+        localPosition_ = newParent ? newParent->worldToLocalMatrix().MultiplyPoint3x4(worldPosition) : worldPosition;
+        localRotation_ =
+            (newParent ? Quaternion::Inverse(newParent->rotation()) * worldRotation : worldRotation).normalized();
+        localScale_ = Vector3(divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
+                              divide(worldScale.z, parentScale.z));
     }
     Engine::Current().Reparent(self, target);
 }

@@ -3,11 +3,18 @@
 // exactly one, always its first component. Hierarchy calls act on the owning object:
 // re-parenting moves the subtree (and, across scenes, its scene) and runs the activation
 // callbacks when the subtree's active-in-hierarchy state changes.
+//
+// Placement is stored locally (position, rotation, scale relative to the parent); world values
+// are composed through the parents on each read. Conventions: left-handed, Y up, Z forward,
+// Euler angles in degrees applied Z, then X, then Y.
 
 #include <memory>
 #include <string_view>
 #include <vector>
 
+#include "platform/math/Matrix4.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
 
@@ -38,7 +45,62 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
 
+    // Local placement.
+    Vector3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vector3 position) { localPosition_ = position; }
+    Quaternion localRotation() const { return localRotation_; }
+    void SetLocalRotation(Quaternion rotation) { localRotation_ = rotation.normalized(); }
+    Vector3 localScale() const { return localScale_; }
+    void SetLocalScale(Vector3 scale) { localScale_ = scale; }
+    Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void SetLocalEulerAngles(Vector3 degrees) { localRotation_ = Quaternion::Euler(degrees); }
+
+    // World placement.
+    Vector3 position() const;
+    void SetPosition(Vector3 position);
+    Quaternion rotation() const;
+    void SetRotation(Quaternion rotation);
+    void SetPositionAndRotation(Vector3 position, Quaternion rotation);
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
+    /// The world scale as far as a scale vector can express it (no skew).
+    Vector3 lossyScale() const;
+
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+    Vector3 right() const { return rotation() * Vector3::right(); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+    /// Turns the object so that its forward axis points along `direction` (nothing for zero).
+    void SetForward(Vector3 direction);
+
+    Matrix4 localToWorldMatrix() const;
+    Matrix4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+
+    /// A local point to world space (position, rotation and scale applied).
+    Vector3 TransformPoint(Vector3 point) const { return localToWorldMatrix().MultiplyPoint3x4(point); }
+    Vector3 InverseTransformPoint(Vector3 point) const { return worldToLocalMatrix().MultiplyPoint3x4(point); }
+    /// A local direction to world space (rotation only).
+    Vector3 TransformDirection(Vector3 direction) const { return rotation() * direction; }
+    Vector3 InverseTransformDirection(Vector3 direction) const {
+        return Quaternion::Inverse(rotation()) * direction;
+    }
+    /// A local vector to world space (rotation and scale).
+    Vector3 TransformVector(Vector3 vector) const { return localToWorldMatrix().MultiplyVector(vector); }
+    Vector3 InverseTransformVector(Vector3 vector) const { return worldToLocalMatrix().MultiplyVector(vector); }
+
+    /// Rotates so that forward points at `target`, with up as close to `worldUp` as possible;
+    /// nothing when the target is at the object's position.
+    void LookAt(Vector3 target, Vector3 worldUp = Vector3::up());
+    void LookAt(const Transform& target, Vector3 worldUp = Vector3::up()) { LookAt(target.position(), worldUp); }
+
+    enum class Space { World, Self };
+    void Translate(Vector3 translation, Space relativeTo = Space::Self);
+    void Rotate(Vector3 eulerDegrees, Space relativeTo = Space::Self);
+
 private:
+    Vector3 localPosition_;
+    Quaternion localRotation_ = Quaternion::identity();
+    Vector3 localScale_ = Vector3::one();
+
     static std::vector<std::unique_ptr<SceneObject>>& SiblingsOf(SceneObject& object);
 };
 
