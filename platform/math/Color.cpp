@@ -5,8 +5,8 @@
 #include <cmath>
 #include <ostream>
 
-#include "platform/core/Errors.h"
 #include "platform/math/Mathf.h"
+#include "platform/math/detail/Components.h"
 #include "platform/math/detail/FixedText.h"
 
 namespace platform {
@@ -91,18 +91,8 @@ float Color::operator[](int index) const {
 }
 
 float& Color::operator[](int index) {
-    switch (index) {
-        case 0:
-            return r;
-        case 1:
-            return g;
-        case 2:
-            return b;
-        case 3:
-            return a;
-        default:
-            throw IndexOutOfRangeError("Invalid Color index!");
-    }
+    static constexpr float Color::*kComponents[] = {&Color::r, &Color::g, &Color::b, &Color::a};
+    return detail::Component(*this, kComponents, index, "Invalid Color index!");
 }
 
 std::string Color::ToString() const {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <ostream>
 
-#include "platform/core/Errors.h"
 #include "platform/math/Mathf.h"
+#include "platform/math/detail/Components.h"
 #include "platform/math/detail/FixedText.h"
 
 namespace platform {
@@ -211,18 +211,9 @@ float Quaternion::operator[](int index) const {
 }
 
 float& Quaternion::operator[](int index) {
-    switch (index) {
-        case 0:
-            return x;
-        case 1:
-            return y;
-        case 2:
-            return z;
-        case 3:
-            return w;
-        default:
-            throw IndexOutOfRangeError("Invalid Quaternion index!");
-    }
+    static constexpr float Quaternion::*kComponents[] = {&Quaternion::x, &Quaternion::y, &Quaternion::z,
+                                                         &Quaternion::w};
+    return detail::Component(*this, kComponents, index, "Invalid Quaternion index!");
 }
 
 std::string Quaternion::ToString() const {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <ostream>
 
-#include "platform/core/Errors.h"
 #include "platform/math/Mathf.h"
+#include "platform/math/detail/Components.h"
 #include "platform/math/detail/FixedText.h"
 #include "platform/math/detail/VectorAlgorithms.h"
 
@@ -32,14 +32,8 @@ float Vector2::operator[](int index) const {
 }
 
 float& Vector2::operator[](int index) {
-    switch (index) {
-        case 0:
-            return x;
-        case 1:
-            return y;
-        default:
-            throw IndexOutOfRangeError("Invalid Vector2 index!");
-    }
+    static constexpr float Vector2::*kComponents[] = {&Vector2::x, &Vector2::y};
+    return detail::Component(*this, kComponents, index, "Invalid Vector2 index!");
 }
 
 std::string Vector2::ToString() const {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <ostream>
 
-#include "platform/core/Errors.h"
 #include "platform/math/Mathf.h"
+#include "platform/math/detail/Components.h"
 #include "platform/math/detail/FixedText.h"
 #include "platform/math/detail/VectorAlgorithms.h"
 
@@ -32,16 +32,8 @@ float Vector3::operator[](int index) const {
 }
 
 float& Vector3::operator[](int index) {
-    switch (index) {
-        case 0:
-            return x;
-        case 1:
-            return y;
-        case 2:
-            return z;
-        default:
-            throw IndexOutOfRangeError("Invalid Vector3 index!");
-    }
+    static constexpr float Vector3::*kComponents[] = {&Vector3::x, &Vector3::y, &Vector3::z};
+    return detail::Component(*this, kComponents, index, "Invalid Vector3 index!");
 }
 
 std::string Vector3::ToString() const {

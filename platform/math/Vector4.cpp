@@ -5,8 +5,8 @@
 #include <cmath>
 #include <ostream>
 
-#include "platform/core/Errors.h"
 #include "platform/math/Mathf.h"
+#include "platform/math/detail/Components.h"
 #include "platform/math/detail/FixedText.h"
 #include "platform/math/detail/VectorAlgorithms.h"
 
@@ -34,18 +34,8 @@ float Vector4::operator[](int index) const {
 }
 
 float& Vector4::operator[](int index) {
-    switch (index) {
-        case 0:
-            return x;
-        case 1:
-            return y;
-        case 2:
-            return z;
-        case 3:
-            return w;
-        default:
-            throw IndexOutOfRangeError("Invalid Vector4 index!");
-    }
+    static constexpr float Vector4::*kComponents[] = {&Vector4::x, &Vector4::y, &Vector4::z, &Vector4::w};
+    return detail::Component(*this, kComponents, index, "Invalid Vector4 index!");
 }
 
 std::string Vector4::ToString() const {
