@@ -1,5 +1,7 @@
 #include "platform/math/Box.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <ostream>
 #include <utility>
@@ -13,16 +15,22 @@ void Box::SetMinMax(Vector3 min, Vector3 max) {
     center = min + extents;
 }
 
-void Box::Encapsulate(Vector3 point) { SetMinMax(Vector3::Min(min(), point), Vector3::Max(max(), point)); }
+void Box::Encapsulate(Vector3 point) {
+    SetMinMax(Vector3::Min(min(), point), Vector3::Max(max(), point));
+}
 
 void Box::Encapsulate(const Box& box) {
     Encapsulate(box.center - box.extents);
     Encapsulate(box.center + box.extents);
 }
 
-void Box::Expand(float amount) { extents += Vector3(amount, amount, amount) * 0.5f; }
+void Box::Expand(float amount) {
+    extents += Vector3(amount, amount, amount) * 0.5f;
+}
 
-void Box::Expand(Vector3 amount) { extents += amount * 0.5f; }
+void Box::Expand(Vector3 amount) {
+    extents += amount * 0.5f;
+}
 
 bool Box::Contains(Vector3 point) const {
     const Vector3 lo = min();
@@ -59,28 +67,40 @@ bool Box::IntersectRay(const Ray& ray, float& distance) const {
         const float d = direction[axis];
         if (d == 0.0f) {
             // Parallel to this slab: inside it for every t, or never.
-            if (o < lo[axis] || o > hi[axis]) return false;
+            if (o < lo[axis] || o > hi[axis])
+                return false;
             continue;
         }
         float t0 = (lo[axis] - o) / d;
         float t1 = (hi[axis] - o) / d;
-        if (t0 > t1) std::swap(t0, t1);
+        if (t0 > t1)
+            std::swap(t0, t1);
         entry = Mathf::Max(entry, t0);
         exit = Mathf::Min(exit, t1);
     }
     // A zero direction lies in every slab: the ray is its origin, which is inside.
-    if (entry == Mathf::NegativeInfinity) entry = 0.0f;
-    if (entry > exit || exit < 0.0f) return false;
+    if (entry == Mathf::NegativeInfinity)
+        entry = 0.0f;
+    if (entry > exit || exit < 0.0f)
+        return false;
     distance = entry;
     return true;
 }
 
-Vector3 Box::ClosestPoint(Vector3 point) const { return Vector3::Min(Vector3::Max(point, min()), max()); }
+Vector3 Box::ClosestPoint(Vector3 point) const {
+    return Vector3::Min(Vector3::Max(point, min()), max());
+}
 
-float Box::SqrDistance(Vector3 point) const { return (ClosestPoint(point) - point).sqrMagnitude(); }
+float Box::SqrDistance(Vector3 point) const {
+    return (ClosestPoint(point) - point).sqrMagnitude();
+}
 
-std::string Box::ToString() const { return "Center: " + center.ToString() + ", Extents: " + extents.ToString(); }
+std::string Box::ToString() const {
+    return fmt::format("Center: {}, Extents: {}", center.ToString(), extents.ToString());
+}
 
-std::ostream& operator<<(std::ostream& out, const Box& box) { return out << box.ToString(); }
+std::ostream& operator<<(std::ostream& out, const Box& box) {
+    return out << box.ToString();
+}
 
 }  // namespace platform

@@ -55,7 +55,9 @@ struct Box {
     std::string ToString() const;
 };
 
-inline bool operator==(const Box& a, const Box& b) { return a.center == b.center && a.extents == b.extents; }
+inline bool operator==(const Box& a, const Box& b) {
+    return a.center == b.center && a.extents == b.extents;
+}
 
 std::ostream& operator<<(std::ostream& out, const Box& box);
 

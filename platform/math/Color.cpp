@@ -1,24 +1,31 @@
 #include "platform/math/Color.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <ostream>
 
-#include "platform/core/Errors.h"
 #include "platform/math/Mathf.h"
+#include "platform/math/detail/Components.h"
 #include "platform/math/detail/FixedText.h"
 
 namespace platform {
 
-Color Color::Lerp(Color a, Color b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Color Color::Lerp(Color a, Color b, float t) {
+    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+}
 
 Color Color::LerpUnclamped(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-float Color::maxColorComponent() const { return Mathf::Max(Mathf::Max(r, g), b); }
+float Color::maxColorComponent() const {
+    return Mathf::Max(Mathf::Max(r, g), b);
+}
 
 Color Color::HSVToRGB(float H, float S, float V, bool hdr) {
-    if (S == 0.0f) return {V, V, V, 1.0f};
+    if (S == 0.0f)
+        return {V, V, V, 1.0f};
     const float sector = (H - std::floor(H)) * 6.0f;
     const float whole = std::floor(sector);
     const float fraction = sector - whole;
@@ -27,12 +34,24 @@ Color Color::HSVToRGB(float H, float S, float V, bool hdr) {
     const float t = V * (1.0f - S * (1.0f - fraction));
     Color result;
     switch (static_cast<int>(whole)) {
-        case 0: result = {V, t, p}; break;
-        case 1: result = {q, V, p}; break;
-        case 2: result = {p, V, t}; break;
-        case 3: result = {p, q, V}; break;
-        case 4: result = {t, p, V}; break;
-        default: result = {V, p, q}; break;  // 5, and 6 when rounding lifts H just below 1
+        case 0:
+            result = {V, t, p};
+            break;
+        case 1:
+            result = {q, V, p};
+            break;
+        case 2:
+            result = {p, V, t};
+            break;
+        case 3:
+            result = {p, q, V};
+            break;
+        case 4:
+            result = {t, p, V};
+            break;
+        default:
+            result = {V, p, q};
+            break;  // 5, and 6 when rounding lifts H just below 1
     }
     if (!hdr) {
         result.r = Mathf::Clamp01(result.r);
@@ -55,30 +74,33 @@ void Color::RGBToHSV(Color rgbColor, float& H, float& S, float& V) {
     float sixths;
     if (maximum == rgbColor.r) {
         sixths = (rgbColor.g - rgbColor.b) / range;
-        if (sixths < 0.0f) sixths += 6.0f;
+        if (sixths < 0.0f)
+            sixths += 6.0f;
     } else if (maximum == rgbColor.g) {
         sixths = 2.0f + (rgbColor.b - rgbColor.r) / range;
     } else {
         sixths = 4.0f + (rgbColor.r - rgbColor.g) / range;
     }
     H = sixths / 6.0f;
-    if (H >= 1.0f) H = 0.0f;
+    if (H >= 1.0f)
+        H = 0.0f;
 }
 
-float Color::operator[](int index) const { return const_cast<Color&>(*this)[index]; }
+float Color::operator[](int index) const {
+    return const_cast<Color&>(*this)[index];
+}
 
 float& Color::operator[](int index) {
-    switch (index) {
-        case 0: return r;
-        case 1: return g;
-        case 2: return b;
-        case 3: return a;
-        default: throw IndexOutOfRangeError("Invalid Color index!");
-    }
+    static constexpr float Color::*kComponents[] = {&Color::r, &Color::g, &Color::b, &Color::a};
+    return detail::Component(*this, kComponents, index, "Invalid Color index!");
 }
 
-std::string Color::ToString() const { return "RGBA(" + detail::FixedList({r, g, b, a}, 3) + ")"; }
+std::string Color::ToString() const {
+    return fmt::format("RGBA({})", detail::FixedList({r, g, b, a}, 3));
+}
 
-std::ostream& operator<<(std::ostream& out, const Color& color) { return out << color.ToString(); }
+std::ostream& operator<<(std::ostream& out, const Color& color) {
+    return out << color.ToString();
+}
 
 }  // namespace platform

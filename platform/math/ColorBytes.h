@@ -30,7 +30,9 @@ struct ColorBytes {
     std::string ToString() const;
 };
 
-constexpr bool operator==(ColorBytes x, ColorBytes y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; }
+constexpr bool operator==(ColorBytes x, ColorBytes y) {
+    return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+}
 
 std::ostream& operator<<(std::ostream& out, const ColorBytes& color);
 

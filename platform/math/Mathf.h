@@ -4,6 +4,8 @@
 
 #include <limits>
 
+#include "platform/core/TypeInfo.h"
+
 namespace platform {
 
 class Mathf {
@@ -94,3 +96,5 @@ public:
 };
 
 }  // namespace platform
+
+KELMO_TYPE_NAME(platform::Mathf, "platform.Mathf")

@@ -14,13 +14,14 @@ namespace platform {
 namespace {
 
 // Column-major element order; indexing through member pointers keeps the named fields.
-constexpr float Matrix4::* kElements[16] = {
-    &Matrix4::m00, &Matrix4::m10, &Matrix4::m20, &Matrix4::m30, &Matrix4::m01, &Matrix4::m11,
-    &Matrix4::m21, &Matrix4::m31, &Matrix4::m02, &Matrix4::m12, &Matrix4::m22, &Matrix4::m32,
-    &Matrix4::m03, &Matrix4::m13, &Matrix4::m23, &Matrix4::m33};
+constexpr float Matrix4::*kElements[16] = {&Matrix4::m00, &Matrix4::m10, &Matrix4::m20, &Matrix4::m30,
+                                           &Matrix4::m01, &Matrix4::m11, &Matrix4::m21, &Matrix4::m31,
+                                           &Matrix4::m02, &Matrix4::m12, &Matrix4::m22, &Matrix4::m32,
+                                           &Matrix4::m03, &Matrix4::m13, &Matrix4::m23, &Matrix4::m33};
 
 void CheckIndex(int index, int count, const char* message) {
-    if (index < 0 || index >= count) throw IndexOutOfRangeError(message);
+    if (index < 0 || index >= count)
+        throw IndexOutOfRangeError(message);
 }
 
 glm::mat4 ToGlm(const Matrix4& m) {
@@ -44,11 +45,17 @@ Matrix4 Matrix4::TRS(Vector3 position, Quaternion rotation, Vector3 scale) {
     return {Vector4(right, 0.0f), Vector4(up, 0.0f), Vector4(forward, 0.0f), Vector4(position, 1.0f)};
 }
 
-Matrix4 Matrix4::Translate(Vector3 offset) { return TRS(offset, Quaternion::identity(), Vector3::one()); }
+Matrix4 Matrix4::Translate(Vector3 offset) {
+    return TRS(offset, Quaternion::identity(), Vector3::one());
+}
 
-Matrix4 Matrix4::Rotate(Quaternion rotation) { return TRS(Vector3::zero(), rotation, Vector3::one()); }
+Matrix4 Matrix4::Rotate(Quaternion rotation) {
+    return TRS(Vector3::zero(), rotation, Vector3::one());
+}
 
-Matrix4 Matrix4::Scale(Vector3 scale) { return TRS(Vector3::zero(), Quaternion::identity(), scale); }
+Matrix4 Matrix4::Scale(Vector3 scale) {
+    return TRS(Vector3::zero(), Quaternion::identity(), scale);
+}
 
 Matrix4 Matrix4::Perspective(float fieldOfViewDegrees, float aspect, float zNear, float zFar) {
     const float focal = 1.0f / std::tan(fieldOfViewDegrees * Mathf::Deg2Rad * 0.5f);
@@ -78,7 +85,9 @@ Matrix4 Matrix4::LookAt(Vector3 from, Vector3 to, Vector3 up) {
     return TRS(from, Quaternion::LookAlong(to - from, up), Vector3::one());
 }
 
-float Matrix4::operator()(int row, int column) const { return const_cast<Matrix4&>(*this)(row, column); }
+float Matrix4::operator()(int row, int column) const {
+    return const_cast<Matrix4&>(*this)(row, column);
+}
 
 float& Matrix4::operator()(int row, int column) {
     CheckIndex(row, 4, "Invalid matrix index!");
@@ -86,7 +95,9 @@ float& Matrix4::operator()(int row, int column) {
     return this->*kElements[row + column * 4];
 }
 
-float Matrix4::operator[](int index) const { return const_cast<Matrix4&>(*this)[index]; }
+float Matrix4::operator[](int index) const {
+    return const_cast<Matrix4&>(*this)[index];
+}
 
 float& Matrix4::operator[](int index) {
     CheckIndex(index, 16, "Invalid matrix index!");
@@ -134,13 +145,18 @@ Vector3 Matrix4::MultiplyVector(Vector3 vector) const {
 
 Matrix4 Matrix4::inverse() const {
     const glm::mat4 g = ToGlm(*this);
-    if (glm::determinant(g) == 0.0f) return zero();
+    if (glm::determinant(g) == 0.0f)
+        return zero();
     return FromGlm(glm::inverse(g));
 }
 
-Matrix4 Matrix4::transpose() const { return FromGlm(glm::transpose(ToGlm(*this))); }
+Matrix4 Matrix4::transpose() const {
+    return FromGlm(glm::transpose(ToGlm(*this)));
+}
 
-float Matrix4::determinant() const { return glm::determinant(ToGlm(*this)); }
+float Matrix4::determinant() const {
+    return glm::determinant(ToGlm(*this));
+}
 
 Quaternion Matrix4::rotation() const {
     return Quaternion::LookAlong({m02, m12, m22}, {m01, m11, m21});
@@ -158,7 +174,8 @@ std::string Matrix4::ToString() const {
     std::string text;
     for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 4; ++column) {
-            if (column > 0) text += '\t';
+            if (column > 0)
+                text += '\t';
             text += detail::FixedText((*this)(row, column), 5);
         }
         text += '\n';
@@ -179,11 +196,14 @@ Vector4 operator*(const Matrix4& lhs, Vector4 v) {
 
 bool operator==(const Matrix4& a, const Matrix4& b) {
     for (int column = 0; column < 4; ++column) {
-        if (!(a.GetColumn(column) == b.GetColumn(column))) return false;
+        if (!(a.GetColumn(column) == b.GetColumn(column)))
+            return false;
     }
     return true;
 }
 
-std::ostream& operator<<(std::ostream& out, const Matrix4& m) { return out << m.ToString(); }
+std::ostream& operator<<(std::ostream& out, const Matrix4& m) {
+    return out << m.ToString();
+}
 
 }  // namespace platform

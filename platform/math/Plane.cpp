@@ -1,5 +1,7 @@
 #include "platform/math/Plane.h"
 
+#include <fmt/format.h>
+
 #include <ostream>
 
 #include "platform/math/Mathf.h"
@@ -7,11 +9,15 @@
 
 namespace platform {
 
-Plane::Plane(Vector3 inNormal, Vector3 inPoint) { SetNormalAndPosition(inNormal, inPoint); }
+Plane::Plane(Vector3 inNormal, Vector3 inPoint) {
+    SetNormalAndPosition(inNormal, inPoint);
+}
 
 Plane::Plane(Vector3 inNormal, float d) : normal(inNormal.normalized()), distance(d) {}
 
-Plane::Plane(Vector3 a, Vector3 b, Vector3 c) { Set3Points(a, b, c); }
+Plane::Plane(Vector3 a, Vector3 b, Vector3 c) {
+    Set3Points(a, b, c);
+}
 
 void Plane::SetNormalAndPosition(Vector3 inNormal, Vector3 inPoint) {
     normal = inNormal.normalized();
@@ -35,9 +41,11 @@ bool Plane::Raycast(const Ray& ray, float& enter) const {
 }
 
 std::string Plane::ToString() const {
-    return "(normal:" + normal.ToString() + ", distance:" + detail::FixedText(distance, 2) + ")";
+    return fmt::format("(normal:{}, distance:{})", normal.ToString(), detail::FixedText(distance, 2));
 }
 
-std::ostream& operator<<(std::ostream& out, const Plane& plane) { return out << plane.ToString(); }
+std::ostream& operator<<(std::ostream& out, const Plane& plane) {
+    return out << plane.ToString();
+}
 
 }  // namespace platform

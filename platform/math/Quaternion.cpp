@@ -1,17 +1,21 @@
 #include "platform/math/Quaternion.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <ostream>
 
-#include "platform/core/Errors.h"
 #include "platform/math/Mathf.h"
+#include "platform/math/detail/Components.h"
 #include "platform/math/detail/FixedText.h"
 
 namespace platform {
 
 namespace {
 
-constexpr Quaternion Negated(Quaternion q) { return {-q.x, -q.y, -q.z, -q.w}; }
+constexpr Quaternion Negated(Quaternion q) {
+    return {-q.x, -q.y, -q.z, -q.w};
+}
 
 // The unit quaternion of the rotation matrix whose columns are `right`, `up` and
 // `forward` (orthonormal, with right × up = forward). Branches on the largest
@@ -46,8 +50,10 @@ Vector3 AnyPerpendicular(Vector3 v) {
 // Degrees into [0, 360), with -0 and values that round up to 360 mapped to 0.
 float WrapDegrees(float degrees) {
     float wrapped = std::fmod(degrees, 360.0f);
-    if (wrapped < 0.0f) wrapped += 360.0f;
-    if (wrapped >= 360.0f) wrapped = 0.0f;
+    if (wrapped < 0.0f)
+        wrapped += 360.0f;
+    if (wrapped >= 360.0f)
+        wrapped = 0.0f;
     return wrapped + 0.0f;
 }
 
@@ -63,7 +69,9 @@ Quaternion Quaternion::Euler(float xDegrees, float yDegrees, float zDegrees) {
     return qy * qx * qz;
 }
 
-Quaternion Quaternion::Euler(Vector3 eulerDegrees) { return Euler(eulerDegrees.x, eulerDegrees.y, eulerDegrees.z); }
+Quaternion Quaternion::Euler(Vector3 eulerDegrees) {
+    return Euler(eulerDegrees.x, eulerDegrees.y, eulerDegrees.z);
+}
 
 Vector3 Quaternion::eulerAngles() const {
     const Quaternion q = normalized();
@@ -88,12 +96,14 @@ Vector3 Quaternion::eulerAngles() const {
         ex = sinX > 0.0f ? Mathf::PI * 0.5f : -Mathf::PI * 0.5f;
         ey = std::atan2(-m20, m00);
     }
-    return {WrapDegrees(ex * Mathf::Rad2Deg), WrapDegrees(ey * Mathf::Rad2Deg), WrapDegrees(ez * Mathf::Rad2Deg)};
+    return {WrapDegrees(ex * Mathf::Rad2Deg), WrapDegrees(ey * Mathf::Rad2Deg),
+            WrapDegrees(ez * Mathf::Rad2Deg)};
 }
 
 Quaternion Quaternion::AngleAxis(float angleDegrees, Vector3 axis) {
     const Vector3 unit = axis.normalized();
-    if (unit.sqrMagnitude() == 0.0f) return identity();
+    if (unit.sqrMagnitude() == 0.0f)
+        return identity();
     const float half = angleDegrees * Mathf::Deg2Rad * 0.5f;
     const float s = std::sin(half);
     return {unit.x * s, unit.y * s, unit.z * s, std::cos(half)};
@@ -101,7 +111,8 @@ Quaternion Quaternion::AngleAxis(float angleDegrees, Vector3 axis) {
 
 void Quaternion::ToAngleAxis(float& angleDegrees, Vector3& axis) const {
     Quaternion q = *this;
-    if (std::fabs(q.w) > 1.0f) q.Normalize();
+    if (std::fabs(q.w) > 1.0f)
+        q.Normalize();
     const Vector3 imaginary(q.x, q.y, q.z);
     const float sine = imaginary.magnitude();
     // atan2 rather than acos(w): accurate for small angles too.
@@ -111,16 +122,19 @@ void Quaternion::ToAngleAxis(float& angleDegrees, Vector3& axis) const {
 
 Quaternion Quaternion::LookAlong(Vector3 forward, Vector3 upwards) {
     const Vector3 f = forward.normalized();
-    if (f.sqrMagnitude() == 0.0f) return identity();
+    if (f.sqrMagnitude() == 0.0f)
+        return identity();
     const Vector3 r = Vector3::Cross(upwards.normalized(), f).normalized();
-    if (r.sqrMagnitude() == 0.0f) return FromToRotation(Vector3::forward(), f);
+    if (r.sqrMagnitude() == 0.0f)
+        return FromToRotation(Vector3::forward(), f);
     return FromAxes(r, Vector3::Cross(f, r), f);
 }
 
 Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
     const Vector3 a = from.normalized();
     const Vector3 b = to.normalized();
-    if (a.sqrMagnitude() == 0.0f || b.sqrMagnitude() == 0.0f) return identity();
+    if (a.sqrMagnitude() == 0.0f || b.sqrMagnitude() == 0.0f)
+        return identity();
     const float cosine = Vector3::Dot(a, b);
     if (cosine < -1.0f + 1e-6f) {
         const Vector3 axis = AnyPerpendicular(a);
@@ -133,17 +147,21 @@ Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
 
 Quaternion Quaternion::Inverse(Quaternion rotation) {
     const float sqrNorm = Dot(rotation, rotation);
-    if (sqrNorm == 0.0f) return {};
+    if (sqrNorm == 0.0f)
+        return {};
     return {-rotation.x / sqrNorm, -rotation.y / sqrNorm, -rotation.z / sqrNorm, rotation.w / sqrNorm};
 }
 
 float Quaternion::Angle(Quaternion a, Quaternion b) {
-    if (a == b) return 0.0f;
+    if (a == b)
+        return 0.0f;
     const float dot = Mathf::Min(std::fabs(Dot(a, b)), 1.0f);
     return std::acos(dot) * 2.0f * Mathf::Rad2Deg;
 }
 
-Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
+    return SlerpUnclamped(a, b, Mathf::Clamp01(t));
+}
 
 Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
     float cosine = Dot(a, b);
@@ -152,7 +170,8 @@ Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
         cosine = -cosine;
     }
     // Nearly equal rotations: sin θ would be too small to divide by.
-    if (cosine > 0.9995f) return LerpUnclamped(a, b, t);
+    if (cosine > 0.9995f)
+        return LerpUnclamped(a, b, t);
     const float theta = std::acos(Mathf::Min(cosine, 1.0f));
     const float sine = std::sin(theta);
     const float wa = std::sin((1.0f - t) * theta) / sine;
@@ -161,39 +180,45 @@ Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
         .normalized();
 }
 
-Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
+    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+}
 
 Quaternion Quaternion::LerpUnclamped(Quaternion a, Quaternion b, float t) {
-    if (Dot(a, b) < 0.0f) b = Negated(b);
-    return Quaternion(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t)
+    if (Dot(a, b) < 0.0f)
+        b = Negated(b);
+    return Quaternion(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                      a.w + (b.w - a.w) * t)
         .normalized();
 }
 
 Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta) {
     const float angle = Angle(from, to);
-    if (angle == 0.0f || maxDegreesDelta >= angle) return to;
+    if (angle == 0.0f || maxDegreesDelta >= angle)
+        return to;
     return SlerpUnclamped(from, to, maxDegreesDelta / angle);
 }
 
 Quaternion Quaternion::normalized() const {
     const float length = std::sqrt(Dot(*this, *this));
-    if (length < Mathf::Epsilon) return identity();
+    if (length < Mathf::Epsilon)
+        return identity();
     return {x / length, y / length, z / length, w / length};
 }
 
-float Quaternion::operator[](int index) const { return const_cast<Quaternion&>(*this)[index]; }
-
-float& Quaternion::operator[](int index) {
-    switch (index) {
-        case 0: return x;
-        case 1: return y;
-        case 2: return z;
-        case 3: return w;
-        default: throw IndexOutOfRangeError("Invalid Quaternion index!");
-    }
+float Quaternion::operator[](int index) const {
+    return const_cast<Quaternion&>(*this)[index];
 }
 
-std::string Quaternion::ToString() const { return "(" + detail::FixedList({x, y, z, w}, 2) + ")"; }
+float& Quaternion::operator[](int index) {
+    static constexpr float Quaternion::*kComponents[] = {&Quaternion::x, &Quaternion::y, &Quaternion::z,
+                                                         &Quaternion::w};
+    return detail::Component(*this, kComponents, index, "Invalid Quaternion index!");
+}
+
+std::string Quaternion::ToString() const {
+    return fmt::format("({})", detail::FixedList({x, y, z, w}, 2));
+}
 
 Vector3 operator*(Quaternion rotation, Vector3 point) {
     const float x2 = rotation.x * 2.0f, y2 = rotation.y * 2.0f, z2 = rotation.z * 2.0f;
@@ -205,6 +230,8 @@ Vector3 operator*(Quaternion rotation, Vector3 point) {
             (xz - wy) * point.x + (yz + wx) * point.y + (1.0f - (xx + yy)) * point.z};
 }
 
-std::ostream& operator<<(std::ostream& out, const Quaternion& q) { return out << q.ToString(); }
+std::ostream& operator<<(std::ostream& out, const Quaternion& q) {
+    return out << q.ToString();
+}
 
 }  // namespace platform

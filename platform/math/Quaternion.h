@@ -58,7 +58,9 @@ struct Quaternion {
     /// The inverse rotation: the conjugate divided by the squared norm (for a unit
     /// quaternion, the conjugate); the zero quaternion gives zero.
     static Quaternion Inverse(Quaternion rotation);
-    static constexpr float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    static constexpr float Dot(Quaternion a, Quaternion b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    }
     /// The angle in degrees (in [0, 180]) of the rotation from a to b; 0 when a == b.
     static float Angle(Quaternion a, Quaternion b);
 

@@ -1,11 +1,17 @@
 #include "platform/math/Ray.h"
 
+#include <fmt/format.h>
+
 #include <ostream>
 
 namespace platform {
 
-std::string Ray::ToString() const { return "Origin: " + origin_.ToString() + ", Dir: " + direction_.ToString(); }
+std::string Ray::ToString() const {
+    return fmt::format("Origin: {}, Dir: {}", origin_.ToString(), direction_.ToString());
+}
 
-std::ostream& operator<<(std::ostream& out, const Ray& ray) { return out << ray.ToString(); }
+std::ostream& operator<<(std::ostream& out, const Ray& ray) {
+    return out << ray.ToString();
+}
 
 }  // namespace platform

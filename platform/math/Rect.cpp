@@ -1,5 +1,7 @@
 #include "platform/math/Rect.h"
 
+#include <fmt/format.h>
+
 #include <ostream>
 
 #include "platform/math/Mathf.h"
@@ -42,7 +44,9 @@ bool Rect::Contains(Vector2 point, bool allowInverse) const {
     return point.x >= r.xMin() && point.x < r.xMax() && point.y >= r.yMin() && point.y < r.yMax();
 }
 
-bool Rect::Contains(Vector3 point, bool allowInverse) const { return Contains(Vector2(point), allowInverse); }
+bool Rect::Contains(Vector3 point, bool allowInverse) const {
+    return Contains(Vector2(point), allowInverse);
+}
 
 bool Rect::Overlaps(const Rect& other, bool allowInverse) const {
     const Rect a = allowInverse ? Unflipped(*this) : *this;
@@ -61,10 +65,12 @@ Vector2 Rect::PointToNormalized(const Rect& rectangle, Vector2 point) {
 }
 
 std::string Rect::ToString() const {
-    return "(x:" + detail::FixedText(x, 2) + ", y:" + detail::FixedText(y, 2) + ", width:" + detail::FixedText(width, 2) +
-           ", height:" + detail::FixedText(height, 2) + ")";
+    return fmt::format("(x:{}, y:{}, width:{}, height:{})", detail::FixedText(x, 2), detail::FixedText(y, 2),
+                       detail::FixedText(width, 2), detail::FixedText(height, 2));
 }
 
-std::ostream& operator<<(std::ostream& out, const Rect& rect) { return out << rect.ToString(); }
+std::ostream& operator<<(std::ostream& out, const Rect& rect) {
+    return out << rect.ToString();
+}
 
 }  // namespace platform

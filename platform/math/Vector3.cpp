@@ -1,48 +1,64 @@
 #include "platform/math/Vector3.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <ostream>
 
-#include "platform/core/Errors.h"
 #include "platform/math/Mathf.h"
+#include "platform/math/detail/Components.h"
 #include "platform/math/detail/FixedText.h"
 #include "platform/math/detail/VectorAlgorithms.h"
 
 namespace platform {
 
-Vector3 Vector3::positiveInfinity() { return {Mathf::Infinity, Mathf::Infinity, Mathf::Infinity}; }
+Vector3 Vector3::positiveInfinity() {
+    return {Mathf::Infinity, Mathf::Infinity, Mathf::Infinity};
+}
 Vector3 Vector3::negativeInfinity() {
     return {Mathf::NegativeInfinity, Mathf::NegativeInfinity, Mathf::NegativeInfinity};
 }
 
-float Vector3::magnitude() const { return std::sqrt(sqrMagnitude()); }
-
-Vector3 Vector3::normalized() const { return detail::Normalized(*this); }
-
-float Vector3::operator[](int index) const { return const_cast<Vector3&>(*this)[index]; }
-
-float& Vector3::operator[](int index) {
-    switch (index) {
-        case 0: return x;
-        case 1: return y;
-        case 2: return z;
-        default: throw IndexOutOfRangeError("Invalid Vector3 index!");
-    }
+float Vector3::magnitude() const {
+    return std::sqrt(sqrMagnitude());
 }
 
-std::string Vector3::ToString() const { return "(" + detail::FixedList({x, y, z}, 2) + ")"; }
+Vector3 Vector3::normalized() const {
+    return detail::Normalized(*this);
+}
 
-float Vector3::Distance(Vector3 a, Vector3 b) { return (a - b).magnitude(); }
+float Vector3::operator[](int index) const {
+    return const_cast<Vector3&>(*this)[index];
+}
 
-Vector3 Vector3::Lerp(Vector3 a, Vector3 b, float t) { return detail::LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+float& Vector3::operator[](int index) {
+    static constexpr float Vector3::*kComponents[] = {&Vector3::x, &Vector3::y, &Vector3::z};
+    return detail::Component(*this, kComponents, index, "Invalid Vector3 index!");
+}
 
-Vector3 Vector3::LerpUnclamped(Vector3 a, Vector3 b, float t) { return detail::LerpUnclamped(a, b, t); }
+std::string Vector3::ToString() const {
+    return fmt::format("({})", detail::FixedList({x, y, z}, 2));
+}
+
+float Vector3::Distance(Vector3 a, Vector3 b) {
+    return (a - b).magnitude();
+}
+
+Vector3 Vector3::Lerp(Vector3 a, Vector3 b, float t) {
+    return detail::LerpUnclamped(a, b, Mathf::Clamp01(t));
+}
+
+Vector3 Vector3::LerpUnclamped(Vector3 a, Vector3 b, float t) {
+    return detail::LerpUnclamped(a, b, t);
+}
 
 Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta) {
     return detail::MoveTowards(current, target, maxDistanceDelta);
 }
 
-float Vector3::Angle(Vector3 from, Vector3 to) { return detail::Angle(from, to); }
+float Vector3::Angle(Vector3 from, Vector3 to) {
+    return detail::Angle(from, to);
+}
 
 float Vector3::SignedAngle(Vector3 from, Vector3 to, Vector3 axis) {
     return Angle(from, to) * Mathf::Sign(Dot(axis, Cross(from, to)));
@@ -50,11 +66,14 @@ float Vector3::SignedAngle(Vector3 from, Vector3 to, Vector3 axis) {
 
 Vector3 Vector3::Project(Vector3 vector, Vector3 onNormal) {
     const float sqrLength = onNormal.sqrMagnitude();
-    if (sqrLength < Mathf::Epsilon) return zero();
+    if (sqrLength < Mathf::Epsilon)
+        return zero();
     return onNormal * (Dot(vector, onNormal) / sqrLength);
 }
 
-Vector3 Vector3::ProjectOnPlane(Vector3 vector, Vector3 planeNormal) { return vector - Project(vector, planeNormal); }
+Vector3 Vector3::ProjectOnPlane(Vector3 vector, Vector3 planeNormal) {
+    return vector - Project(vector, planeNormal);
+}
 
 Vector3 Vector3::Reflect(Vector3 inDirection, Vector3 inNormal) {
     return -2.0f * Dot(inNormal, inDirection) * inNormal + inDirection;
@@ -68,7 +87,9 @@ Vector3 Vector3::Max(Vector3 a, Vector3 b) {
     return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y), Mathf::Max(a.z, b.z)};
 }
 
-Vector3 Vector3::ClampMagnitude(Vector3 vector, float maxLength) { return detail::ClampMagnitude(vector, maxLength); }
+Vector3 Vector3::ClampMagnitude(Vector3 vector, float maxLength) {
+    return detail::ClampMagnitude(vector, maxLength);
+}
 
 Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVelocity, float smoothTime,
                             float maxSpeed, float deltaTime) {
@@ -79,11 +100,13 @@ Vector3 Vector3::Slerp(Vector3 a, Vector3 b, float t) {
     t = Mathf::Clamp01(t);
     const float lengthA = a.magnitude();
     const float lengthB = b.magnitude();
-    if (lengthA <= 1e-5f || lengthB <= 1e-5f) return LerpUnclamped(a, b, t);
+    if (lengthA <= 1e-5f || lengthB <= 1e-5f)
+        return LerpUnclamped(a, b, t);
     const Vector3 from = a / lengthA;
     const Vector3 to = b / lengthB;
     const float cosine = Mathf::Clamp(Dot(from, to), -1.0f, 1.0f);
-    if (cosine > 0.9999995f) return LerpUnclamped(a, b, t);
+    if (cosine > 0.9999995f)
+        return LerpUnclamped(a, b, t);
     // Turn within the plane of the two directions, spanned by `from` and the unit
     // `side` perpendicular to it.
     Vector3 side = to - from * cosine;
@@ -96,6 +119,8 @@ Vector3 Vector3::Slerp(Vector3 a, Vector3 b, float t) {
     return direction * (lengthA + (lengthB - lengthA) * t);
 }
 
-std::ostream& operator<<(std::ostream& out, const Vector3& v) { return out << v.ToString(); }
+std::ostream& operator<<(std::ostream& out, const Vector3& v) {
+    return out << v.ToString();
+}
 
 }  // namespace platform

@@ -23,7 +23,8 @@ template <class V>
 V MoveTowards(V current, V target, float maxDistanceDelta) {
     const V toTarget = target - current;
     const float sqrDistance = toTarget.sqrMagnitude();
-    if (sqrDistance == 0.0f || (maxDistanceDelta >= 0.0f && sqrDistance <= maxDistanceDelta * maxDistanceDelta)) {
+    if (sqrDistance == 0.0f ||
+        (maxDistanceDelta >= 0.0f && sqrDistance <= maxDistanceDelta * maxDistanceDelta)) {
         return target;
     }
     return current + toTarget / std::sqrt(sqrDistance) * maxDistanceDelta;
@@ -32,7 +33,8 @@ V MoveTowards(V current, V target, float maxDistanceDelta) {
 template <class V>
 float Angle(V from, V to) {
     const float denominator = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
-    if (denominator < 1e-15f) return 0.0f;
+    if (denominator < 1e-15f)
+        return 0.0f;
     const float cosine = Mathf::Clamp(V::Dot(from, to) / denominator, -1.0f, 1.0f);
     return std::acos(cosine) * Mathf::Rad2Deg;
 }
@@ -40,7 +42,8 @@ float Angle(V from, V to) {
 template <class V>
 V ClampMagnitude(V vector, float maxLength) {
     const float sqrLength = vector.sqrMagnitude();
-    if (sqrLength <= maxLength * maxLength) return vector;
+    if (sqrLength <= maxLength * maxLength)
+        return vector;
     return vector / std::sqrt(sqrLength) * maxLength;
 }
 

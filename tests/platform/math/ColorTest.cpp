@@ -50,11 +50,16 @@ TEST(Color, HsvRoundTrip) {
         float s;
         float v;
     };
-    for (const Case& c : {Case{Color::red(), 0.0f, 1.0f, 1.0f}, {Color::green(), 1.0f / 3.0f, 1.0f, 1.0f},
-                          {Color::blue(), 2.0f / 3.0f, 1.0f, 1.0f}, {Color::yellow(), 231.0f / 251.0f / 6.0f, 251.0f / 255.0f, 1.0f},
-                          {Color::magenta(), 5.0f / 6.0f, 1.0f, 1.0f}, {Color(0.5f, 0.25f, 0.25f), 0.0f, 0.5f, 0.5f},
-                          {Color(0.2f, 0.4f, 0.3f), 5.0f / 12.0f, 0.5f, 0.4f}, {Color::gray(), 0.0f, 0.0f, 0.5f},
-                          {Color::black(), 0.0f, 0.0f, 0.0f}, {Color(1, 0, 0.5f), 11.0f / 12.0f, 1.0f, 1.0f}}) {
+    for (const Case& c : {Case{Color::red(), 0.0f, 1.0f, 1.0f},
+                          {Color::green(), 1.0f / 3.0f, 1.0f, 1.0f},
+                          {Color::blue(), 2.0f / 3.0f, 1.0f, 1.0f},
+                          {Color::yellow(), 231.0f / 251.0f / 6.0f, 251.0f / 255.0f, 1.0f},
+                          {Color::magenta(), 5.0f / 6.0f, 1.0f, 1.0f},
+                          {Color(0.5f, 0.25f, 0.25f), 0.0f, 0.5f, 0.5f},
+                          {Color(0.2f, 0.4f, 0.3f), 5.0f / 12.0f, 0.5f, 0.4f},
+                          {Color::gray(), 0.0f, 0.0f, 0.5f},
+                          {Color::black(), 0.0f, 0.0f, 0.0f},
+                          {Color(1, 0, 0.5f), 11.0f / 12.0f, 1.0f, 1.0f}}) {
         float h = -1, s = -1, v = -1;
         Color::RGBToHSV(c.rgb, h, s, v);
         EXPECT_NEAR(h, c.h, 1e-5f) << c.rgb;
@@ -83,8 +88,16 @@ TEST(ColorBytes, FromColorRoundsAndClamps) {
         float component;
         int byte;
     };
-    for (const Case& c : {Case{0.0f, 0}, {1.0f, 255}, {0.5f, 128}, {0.2f, 51}, {1.5f, 255}, {-0.2f, 0},
-                          {0.998f, 254}, {0.999f, 255}, {2.0f / 255.0f, 2}, {std::nanf(""), 0}}) {
+    for (const Case& c : {Case{0.0f, 0},
+                          {1.0f, 255},
+                          {0.5f, 128},
+                          {0.2f, 51},
+                          {1.5f, 255},
+                          {-0.2f, 0},
+                          {0.998f, 254},
+                          {0.999f, 255},
+                          {2.0f / 255.0f, 2},
+                          {std::nanf(""), 0}}) {
         const ColorBytes bytes(Color(c.component, 0, 0, 1));
         EXPECT_EQ(bytes.r, c.byte) << c.component;
         EXPECT_EQ(bytes.a, 255);

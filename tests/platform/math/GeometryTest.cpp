@@ -27,7 +27,8 @@ TEST(Ray, DirectionIsNormalised) {
     EXPECT_TRUE(ray.direction() == Vector3(0.6f, 0.8f, 0));
     EXPECT_TRUE(Ray().direction() == Vector3::zero());
     EXPECT_TRUE(Ray({0, 0, 0}, {1e-7f, 0, 0}).direction() == Vector3::zero());
-    EXPECT_EQ(Ray({0, 1, 0}, Vector3::forward()).ToString(), "Origin: (0.00, 1.00, 0.00), Dir: (0.00, 0.00, 1.00)");
+    EXPECT_EQ(Ray({0, 1, 0}, Vector3::forward()).ToString(),
+              "Origin: (0.00, 1.00, 0.00), Dir: (0.00, 0.00, 1.00)");
 }
 
 TEST(Plane, ConstructionNormalisesAndSignsTheDistance) {
@@ -75,8 +76,8 @@ TEST(Plane, RaycastReportsDistanceAndWhetherThePlaneIsAhead) {
     };
     for (const Case& c : {Case{Ray({0, 5, 0}, Vector3::down()), true, 5.0f},
                           {Ray({0, 5, 0}, {0, -1, 1}), true, 5.0f * std::sqrt(2.0f)},
-                          {Ray({0, 5, 0}, Vector3::up()), false, -5.0f},  // plane behind
-                          {Ray({0, -2, 0}, Vector3::up()), true, 2.0f},  // from below
+                          {Ray({0, 5, 0}, Vector3::up()), false, -5.0f},      // plane behind
+                          {Ray({0, -2, 0}, Vector3::up()), true, 2.0f},       // from below
                           {Ray({0, 5, 0}, Vector3::forward()), false, 0.0f},  // parallel
                           {Ray({0, 0, 0}, Vector3::down()), false, 0.0f}}) {  // starting on it
         float enter = 99.0f;
@@ -121,7 +122,7 @@ TEST(Box, ContainsAndIntersectsIncludeTheFaces) {
     for (const Vector3 outside : {Vector3{1.0001f, 0, 0}, {0, -1.5f, 0}, {2, 2, 2}}) {
         EXPECT_FALSE(box.Contains(outside)) << outside;
     }
-    EXPECT_TRUE(box.Intersects(Box({2, 0, 0}, {2, 2, 2})));  // touching faces
+    EXPECT_TRUE(box.Intersects(Box({2, 0, 0}, {2, 2, 2})));                    // touching faces
     EXPECT_TRUE(box.Intersects(Box({0.5f, 0.5f, 0.5f}, {0.1f, 0.1f, 0.1f})));  // inside
     EXPECT_FALSE(box.Intersects(Box({2.01f, 0, 0}, {2, 2, 2})));
     EXPECT_FALSE(box.Intersects(Box({0, 0, 3}, {2, 2, 2})));
@@ -137,10 +138,10 @@ TEST(Box, IntersectRayGivesTheEntryDistance) {
     for (const Case& c : {Case{Ray({0, 0, -5}, Vector3::forward()), true, 4.0f},
                           {Ray({0, 0, 5}, Vector3::back()), true, 4.0f},
                           {Ray({-5, -5, 0}, {1, 1, 0}), true, 4.0f * std::sqrt(2.0f)},
-                          {Ray({0, 0, 0}, Vector3::right()), true, -1.0f},  // starts inside
-                          {Ray({0, 0, -5}, Vector3::back()), false, 0.0f},  // pointing away
+                          {Ray({0, 0, 0}, Vector3::right()), true, -1.0f},     // starts inside
+                          {Ray({0, 0, -5}, Vector3::back()), false, 0.0f},     // pointing away
                           {Ray({0, 2, -5}, Vector3::forward()), false, 0.0f},  // parallel, above
-                          {Ray({0, 1, -5}, Vector3::forward()), true, 4.0f},  // parallel, along the top face
+                          {Ray({0, 1, -5}, Vector3::forward()), true, 4.0f},   // parallel, along the top face
                           {Ray({3, 0, -5}, {0, 0.1f, 1}), false, 0.0f}}) {
         float distance = 99.0f;
         EXPECT_EQ(box.IntersectRay(c.ray, distance), c.hit) << c.ray;
@@ -185,8 +186,13 @@ TEST(Rect, ContainsTakesTheMinEdgesButNotTheMaxEdges) {
         Vector2 point;
         bool inside;
     };
-    for (const Case& c : {Case{{0, 0}, true}, {{5, 2.5f}, true}, {{9.999f, 4.999f}, true}, {{10, 2}, false},
-                          {{5, 5}, false}, {{-0.001f, 1}, false}, {{0, 4.9f}, true}}) {
+    for (const Case& c : {Case{{0, 0}, true},
+                          {{5, 2.5f}, true},
+                          {{9.999f, 4.999f}, true},
+                          {{10, 2}, false},
+                          {{5, 5}, false},
+                          {{-0.001f, 1}, false},
+                          {{0, 4.9f}, true}}) {
         EXPECT_EQ(rect.Contains(c.point), c.inside) << c.point;
         EXPECT_EQ(rect.Contains(Vector3(c.point, 99.0f)), c.inside) << c.point;  // z is ignored
     }

@@ -4,6 +4,7 @@
 #include "platform/math/Box.h"
 #include "platform/math/Color.h"
 #include "platform/math/ColorBytes.h"
+#include "platform/math/Mathf.h"
 #include "platform/math/Matrix4.h"
 #include "platform/math/Plane.h"
 #include "platform/math/Quaternion.h"
@@ -19,7 +20,8 @@ template <class T>
 bool AllBytesZero(const T& value) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
     for (std::size_t i = 0; i < sizeof(T); ++i) {
-        if (bytes[i] != 0) return false;
+        if (bytes[i] != 0)
+            return false;
     }
     return true;
 }
@@ -50,6 +52,7 @@ TEST(MathTypes, QualifiedNames) {
     EXPECT_EQ(platform::TypeName<platform::Plane>(), "platform.Plane");
     EXPECT_EQ(platform::TypeName<platform::Color>(), "platform.Color");
     EXPECT_EQ(platform::TypeName<platform::ColorBytes>(), "platform.ColorBytes");
+    EXPECT_EQ(platform::TypeName<platform::Mathf>(), "platform.Mathf");
     EXPECT_EQ(platform::SimpleTypeName<platform::Vector3>(), "Vector3");
 }
 

@@ -27,9 +27,18 @@ TEST(Mathf, RoundGoesHalfToEven) {
         float in;
         float out;
     };
-    for (const Case c : {Case{0.5f, 0.0f}, {1.5f, 2.0f}, {2.5f, 2.0f}, {3.5f, 4.0f}, {-0.5f, 0.0f}, {-1.5f, -2.0f},
-                         {-2.5f, -2.0f}, {2.4999998f, 2.0f}, {2.5000002f, 3.0f}, {0.49999997f, 0.0f},
-                         {8388609.0f, 8388609.0f}, {-7.6f, -8.0f}}) {
+    for (const Case c : {Case{0.5f, 0.0f},
+                         {1.5f, 2.0f},
+                         {2.5f, 2.0f},
+                         {3.5f, 4.0f},
+                         {-0.5f, 0.0f},
+                         {-1.5f, -2.0f},
+                         {-2.5f, -2.0f},
+                         {2.4999998f, 2.0f},
+                         {2.5000002f, 3.0f},
+                         {0.49999997f, 0.0f},
+                         {8388609.0f, 8388609.0f},
+                         {-7.6f, -8.0f}}) {
         EXPECT_EQ(Mathf::Round(c.in), c.out) << c.in;
         EXPECT_EQ(Mathf::RoundToInt(c.in), static_cast<int>(c.out)) << c.in;
     }
@@ -78,9 +87,14 @@ TEST(Mathf, AnglesWrapTheShortWayRound) {
         float target;
         float delta;
     };
-    for (const Case c : {Case{0.0f, 90.0f, 90.0f}, {350.0f, 10.0f, 20.0f}, {10.0f, 350.0f, -20.0f},
-                         {0.0f, 180.0f, 180.0f}, {0.0f, -180.0f, 180.0f}, {0.0f, 540.0f, 180.0f},
-                         {720.0f, 0.0f, 0.0f}, {-30.0f, 30.0f, 60.0f}}) {
+    for (const Case c : {Case{0.0f, 90.0f, 90.0f},
+                         {350.0f, 10.0f, 20.0f},
+                         {10.0f, 350.0f, -20.0f},
+                         {0.0f, 180.0f, 180.0f},
+                         {0.0f, -180.0f, 180.0f},
+                         {0.0f, 540.0f, 180.0f},
+                         {720.0f, 0.0f, 0.0f},
+                         {-30.0f, 30.0f, 60.0f}}) {
         EXPECT_FLOAT_EQ(Mathf::DeltaAngle(c.current, c.target), c.delta) << c.current << " → " << c.target;
     }
     EXPECT_FLOAT_EQ(Mathf::LerpAngle(350.0f, 10.0f, 0.5f), 360.0f);
@@ -94,8 +108,13 @@ TEST(Mathf, RepeatAndPingPong) {
         float repeat3;
         float pingPong3;
     };
-    for (const Case c : {Case{0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}, {3.0f, 0.0f, 3.0f}, {4.0f, 1.0f, 2.0f},
-                         {-1.0f, 2.0f, 1.0f}, {7.5f, 1.5f, 1.5f}, {6.0f, 0.0f, 0.0f}}) {
+    for (const Case c : {Case{0.0f, 0.0f, 0.0f},
+                         {1.0f, 1.0f, 1.0f},
+                         {3.0f, 0.0f, 3.0f},
+                         {4.0f, 1.0f, 2.0f},
+                         {-1.0f, 2.0f, 1.0f},
+                         {7.5f, 1.5f, 1.5f},
+                         {6.0f, 0.0f, 0.0f}}) {
         EXPECT_FLOAT_EQ(Mathf::Repeat(c.t, 3.0f), c.repeat3) << c.t;
         EXPECT_FLOAT_EQ(Mathf::PingPong(c.t, 3.0f), c.pingPong3) << c.t;
     }
@@ -143,9 +162,17 @@ TEST(Mathf, PowersOfTwo) {
         int next;
         int closest;
     };
-    for (const Case c : {Case{0, false, 0, 0}, {-4, false, 0, 0}, {1, true, 1, 1}, {2, true, 2, 2}, {3, false, 4, 4},
-                         {5, false, 8, 4}, {6, false, 8, 8}, {1000, false, 1024, 1024}, {1 << 30, true, 1 << 30, 1 << 30},
-                         {(1 << 30) + 1, false, 0, 1 << 30}, {INT_MAX, false, 0, 1 << 30}}) {
+    for (const Case c : {Case{0, false, 0, 0},
+                         {-4, false, 0, 0},
+                         {1, true, 1, 1},
+                         {2, true, 2, 2},
+                         {3, false, 4, 4},
+                         {5, false, 8, 4},
+                         {6, false, 8, 8},
+                         {1000, false, 1024, 1024},
+                         {1 << 30, true, 1 << 30, 1 << 30},
+                         {(1 << 30) + 1, false, 0, 1 << 30},
+                         {INT_MAX, false, 0, 1 << 30}}) {
         EXPECT_EQ(Mathf::IsPowerOfTwo(c.value), c.isPower) << c.value;
         EXPECT_EQ(Mathf::NextPowerOfTwo(c.value), c.next) << c.value;
         EXPECT_EQ(Mathf::ClosestPowerOfTwo(c.value), c.closest) << c.value;

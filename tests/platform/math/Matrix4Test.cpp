@@ -23,17 +23,22 @@ struct Placement {
 };
 
 const Placement kPlacements[] = {
-    {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}},        {{1, 2, 3}, {0, 90, 0}, {1, 1, 1}},
-    {{-4, 0.5f, 9}, {30, -45, 60}, {2, 3, 4}}, {{0, 0, 0}, {89.5f, 10, -20}, {0.5f, 0.5f, 0.5f}},
-    {{7, -7, 7}, {-120, 200, 15}, {1, 5, 0.25f}}, {{3, 1, -2}, {10, 20, 30}, {-2, 1, 1}},
+    {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+    {{1, 2, 3}, {0, 90, 0}, {1, 1, 1}},
+    {{-4, 0.5f, 9}, {30, -45, 60}, {2, 3, 4}},
+    {{0, 0, 0}, {89.5f, 10, -20}, {0.5f, 0.5f, 0.5f}},
+    {{7, -7, 7}, {-120, 200, 15}, {1, 5, 0.25f}},
+    {{3, 1, -2}, {10, 20, 30}, {-2, 1, 1}},
 };
 
 TEST(Matrix4, DefaultIsZeroNotIdentity) {
     const Matrix4 m;
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(m[i], 0.0f) << i;
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(m[i], 0.0f) << i;
     EXPECT_FALSE(m == Matrix4::identity());
     EXPECT_TRUE(m == Matrix4::zero());
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(Matrix4::identity()(i, i), 1.0f);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Matrix4::identity()(i, i), 1.0f);
 }
 
 TEST(Matrix4, ElementsAreRowColumnNamedAndStoredByColumn) {
@@ -65,7 +70,8 @@ TEST(Matrix4, TrsAgreesWithQuaternionRotation) {
             EXPECT_TRUE(Near(m.MultiplyVector(point), rotation * Vector3::Scale(p.scale, point), 1e-4f));
         }
         // The same as composing the three single matrices.
-        const Matrix4 composed = Matrix4::Translate(p.position) * Matrix4::Rotate(rotation) * Matrix4::Scale(p.scale);
+        const Matrix4 composed =
+            Matrix4::Translate(p.position) * Matrix4::Rotate(rotation) * Matrix4::Scale(p.scale);
         EXPECT_TRUE(composed == m) << p.euler;
         EXPECT_NEAR(m.determinant(), p.scale.x * p.scale.y * p.scale.z, 1e-4f);
     }
@@ -115,8 +121,10 @@ TEST(Matrix4, PerspectiveMapsTheFrustumOntoTheUnitCube) {
         Vector3 viewPoint;
         Vector3 ndc;
     };
-    for (const Case& c : {Case{{0, 0, nearPlane}, {0, 0, -1}}, {{0, 0, farPlane}, {0, 0, 1}},
-                          {{0, halfHeight * 10, 10}, {0, 1, 0}}, {{-2 * halfHeight * 10, 0, 10}, {-1, 0, 0}}}) {
+    for (const Case& c : {Case{{0, 0, nearPlane}, {0, 0, -1}},
+                          {{0, 0, farPlane}, {0, 0, 1}},
+                          {{0, halfHeight * 10, 10}, {0, 1, 0}},
+                          {{-2 * halfHeight * 10, 0, 10}, {-1, 0, 0}}}) {
         const Vector3 ndc = projection.MultiplyPoint(c.viewPoint);
         EXPECT_NEAR(ndc.x, c.ndc.x, 1e-4f) << c.viewPoint;
         EXPECT_NEAR(ndc.y, c.ndc.y, 1e-4f) << c.viewPoint;

@@ -62,9 +62,18 @@ TEST(Quaternion, EulerAppliesZThenXThenY) {
 
 TEST(Quaternion, EulerAnglesRoundTrip) {
     // Angles with x inside (-90, 90) come back as given, wrapped into [0, 360).
-    for (const Vector3 angles : {Vector3{0, 0, 0}, {10, 20, 30}, {45, -30, 170}, {-60, 200, -100}, {89, 10, 20},
-                                 {-89, 300, 359}, {89.9f, 45, 30}, {-89.9f, 120, -45}, {0.001f, 0.002f, 0.003f},
-                                 {30, 180, 180}, {-5, 0, 0}, {0, 359.99f, 0}}) {
+    for (const Vector3 angles : {Vector3{0, 0, 0},
+                                 {10, 20, 30},
+                                 {45, -30, 170},
+                                 {-60, 200, -100},
+                                 {89, 10, 20},
+                                 {-89, 300, 359},
+                                 {89.9f, 45, 30},
+                                 {-89.9f, 120, -45},
+                                 {0.001f, 0.002f, 0.003f},
+                                 {30, 180, 180},
+                                 {-5, 0, 0},
+                                 {0, 359.99f, 0}}) {
         const Vector3 back = Quaternion::Euler(angles).eulerAngles();
         for (int axis = 0; axis < 3; ++axis) {
             EXPECT_GE(back[axis], 0.0f) << angles;
@@ -80,8 +89,15 @@ TEST(Quaternion, EulerAnglesRoundTrip) {
 
 TEST(Quaternion, EulerAnglesAtGimbalLockStillRebuildTheRotation) {
     // At x = ±90 only y - z (or y + z) is defined: the angles may differ, the rotation not.
-    for (const Vector3 angles : {Vector3{90, 0, 0}, {90, 30, 0}, {90, 10, 20}, {-90, 0, 40}, {-90, 70, -25},
-                                 {270, 15, 15}, {89.999f, 40, 10}, {-89.995f, 5, 80}, {90.001f, 200, 100}}) {
+    for (const Vector3 angles : {Vector3{90, 0, 0},
+                                 {90, 30, 0},
+                                 {90, 10, 20},
+                                 {-90, 0, 40},
+                                 {-90, 70, -25},
+                                 {270, 15, 15},
+                                 {89.999f, 40, 10},
+                                 {-89.995f, 5, 80},
+                                 {90.001f, 200, 100}}) {
         const Quaternion q = Quaternion::Euler(angles);
         const Vector3 back = q.eulerAngles();
         EXPECT_TRUE(SameRotation(Quaternion::Euler(back), q, 0.01f)) << angles << " → " << back;
@@ -95,9 +111,10 @@ TEST(Quaternion, EulerAnglesAtGimbalLockStillRebuildTheRotation) {
 
 TEST(Quaternion, EulerAnglesOfArbitraryRotationsRebuildThem) {
     // Rotations built another way, decomposed and composed again.
-    for (const Quaternion q : {Quaternion::AngleAxis(123, {1, 2, 3}), Quaternion::AngleAxis(-77, {0.3f, -1, 0.2f}),
-                               Quaternion::AngleAxis(179.5f, {1, 0, 1}), Quaternion::AngleAxis(90, {1, 1, 0}),
-                               Quaternion(0.5f, 0.5f, 0.5f, 0.5f), Quaternion(0, 0, 0, -1)}) {
+    for (const Quaternion q :
+         {Quaternion::AngleAxis(123, {1, 2, 3}), Quaternion::AngleAxis(-77, {0.3f, -1, 0.2f}),
+          Quaternion::AngleAxis(179.5f, {1, 0, 1}), Quaternion::AngleAxis(90, {1, 1, 0}),
+          Quaternion(0.5f, 0.5f, 0.5f, 0.5f), Quaternion(0, 0, 0, -1)}) {
         EXPECT_TRUE(SameRotation(Quaternion::Euler(q.eulerAngles()), q, 0.001f)) << q;
     }
     const Vector3 negativeX = Quaternion::Euler(-10, 0, 0).eulerAngles();
@@ -141,9 +158,13 @@ TEST(Quaternion, LookAlongPointsForwardAndKeepsUpClose) {
         Vector3 forward;
         Vector3 up;
     };
-    for (const Case& c : {Case{Vector3::forward(), Vector3::up()}, {Vector3::right(), Vector3::up()},
-                          {{1, 1, 1}, Vector3::up()}, {{0, -3, 4}, Vector3::up()}, {Vector3::back(), Vector3::up()},
-                          {{2, 0, 0}, {0, 5, 5}}, {Vector3::forward(), Vector3::right()}}) {
+    for (const Case& c : {Case{Vector3::forward(), Vector3::up()},
+                          {Vector3::right(), Vector3::up()},
+                          {{1, 1, 1}, Vector3::up()},
+                          {{0, -3, 4}, Vector3::up()},
+                          {Vector3::back(), Vector3::up()},
+                          {{2, 0, 0}, {0, 5, 5}},
+                          {Vector3::forward(), Vector3::right()}}) {
         const Quaternion q = Quaternion::LookAlong(c.forward, c.up);
         EXPECT_NEAR(std::sqrt(Quaternion::Dot(q, q)), 1.0f, 1e-6f);
         EXPECT_TRUE(Near(q * Vector3::forward(), c.forward.normalized())) << c.forward;
@@ -165,7 +186,8 @@ TEST(Quaternion, LookAlongParallelToUpIsStillAValidRotation) {
         EXPECT_NEAR(Vector3::Dot(q * Vector3::up(), q * Vector3::forward()), 0.0f, 1e-6f) << forward;
     }
     // A zero up is parallel to everything.
-    EXPECT_TRUE(Near(Quaternion::LookAlong(Vector3::right(), Vector3::zero()) * Vector3::forward(), Vector3::right()));
+    EXPECT_TRUE(Near(Quaternion::LookAlong(Vector3::right(), Vector3::zero()) * Vector3::forward(),
+                     Vector3::right()));
 }
 
 TEST(Quaternion, FromToRotationTurnsOneDirectionIntoTheOther) {
@@ -173,9 +195,13 @@ TEST(Quaternion, FromToRotationTurnsOneDirectionIntoTheOther) {
         Vector3 from;
         Vector3 to;
     };
-    for (const Case& c : {Case{Vector3::forward(), Vector3::right()}, {{1, 2, 3}, {-3, 1, 0.5f}},
-                          {Vector3::up(), Vector3::down()}, {Vector3::forward(), Vector3::back()},
-                          {Vector3::right(), Vector3::left()}, {{1, 1, 0}, {-2, -2, 0}}, {{0, 0, 2}, {0, 0, 5}}}) {
+    for (const Case& c : {Case{Vector3::forward(), Vector3::right()},
+                          {{1, 2, 3}, {-3, 1, 0.5f}},
+                          {Vector3::up(), Vector3::down()},
+                          {Vector3::forward(), Vector3::back()},
+                          {Vector3::right(), Vector3::left()},
+                          {{1, 1, 0}, {-2, -2, 0}},
+                          {{0, 0, 2}, {0, 0, 5}}}) {
         const Quaternion q = Quaternion::FromToRotation(c.from, c.to);
         EXPECT_NEAR(std::sqrt(Quaternion::Dot(q, q)), 1.0f, 1e-6f);
         EXPECT_TRUE(Near(q * c.from.normalized(), c.to.normalized())) << c.from << " → " << c.to;

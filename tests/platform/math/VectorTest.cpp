@@ -62,7 +62,8 @@ TYPED_TEST(VectorTypes, IndexOutsideTheComponentsThrows) {
     using V = TypeParam;
     V v;
     const int count = static_cast<int>(sizeof(V) / sizeof(float));
-    for (int i = 0; i < count; ++i) v[i] = static_cast<float>(i + 1);
+    for (int i = 0; i < count; ++i)
+        v[i] = static_cast<float>(i + 1);
     const V& constant = v;
     EXPECT_EQ(constant[count - 1], static_cast<float>(count));
     EXPECT_THROW((void)v[count], platform::IndexOutOfRangeError);
@@ -104,9 +105,13 @@ TEST(Vector3, AnglesInDegrees) {
         Vector3 to;
         float angle;
     };
-    for (const Case& c : {Case{Vector3::forward(), Vector3::right(), 90.0f}, {Vector3::forward(), {1, 0, 1}, 45.0f},
-                          {Vector3::up(), Vector3::down(), 180.0f}, {{3, 0, 0}, {5, 0, 0}, 0.0f},
-                          {Vector3::zero(), Vector3::up(), 0.0f}, {{1e-16f, 0, 0}, Vector3::up(), 0.0f}, {{1e-6f, 0, 0}, Vector3::up(), 90.0f}}) {
+    for (const Case& c : {Case{Vector3::forward(), Vector3::right(), 90.0f},
+                          {Vector3::forward(), {1, 0, 1}, 45.0f},
+                          {Vector3::up(), Vector3::down(), 180.0f},
+                          {{3, 0, 0}, {5, 0, 0}, 0.0f},
+                          {Vector3::zero(), Vector3::up(), 0.0f},
+                          {{1e-16f, 0, 0}, Vector3::up(), 0.0f},
+                          {{1e-6f, 0, 0}, Vector3::up(), 90.0f}}) {
         EXPECT_NEAR(Vector3::Angle(c.from, c.to), c.angle, 1e-4f) << c.from << " " << c.to;
     }
     // Viewed from above (axis up), turning from forward to right is clockwise and positive.
@@ -174,7 +179,8 @@ TEST(Vector3, TextHasTwoDecimalsRoundedHalfAwayFromZero) {
     // 2.005f is 2.00500011…; 0.125 and -0.375 are exact ties.
     EXPECT_EQ(Vector3(1, 2.005f, -3.5f).ToString(), "(1.00, 2.01, -3.50)");
     EXPECT_EQ(Vector2(0.125f, -0.375f).ToString(), "(0.13, -0.38)");
-    EXPECT_EQ(Vector3(2.675f, 1e9f, -0.0f).ToString(), "(2.67, 1000000000.00, -0.00)");  // 2.675f is 2.67499995…
+    EXPECT_EQ(Vector3(2.675f, 1e9f, -0.0f).ToString(),
+              "(2.67, 1000000000.00, -0.00)");  // 2.675f is 2.67499995…
     EXPECT_EQ(Vector3(std::nanf(""), platform::Mathf::Infinity, platform::Mathf::NegativeInfinity).ToString(),
               "(NaN, Infinity, -Infinity)");
     EXPECT_EQ(Vector4(1, 2, 3, 4).ToString(), "(1.00, 2.00, 3.00, 4.00)");
