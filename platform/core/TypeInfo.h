@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -117,9 +118,25 @@ void* CastFromObject(Object* object) {
     return static_cast<Self*>(object);
 }
 
-/// Runs Self::Reflect(TypeBuilder<Self>&) when Self declares one (defined in Reflection.h).
+}  // namespace detail
+
 template <class Self>
-void ReflectOnce(TypeInfo& info);
+class TypeBuilder;  // Reflection.h; every type that declares Reflect includes it
+
+namespace detail {
+
+/// Runs Self::Reflect(TypeBuilder<Self>&) once, when Self itself declares one.
+template <class Self>
+void ReflectOnce(TypeInfo& info) {
+    if (info.reflected) return;
+    info.reflected = true;
+    if constexpr (requires { &Self::Reflect; }) {
+        if constexpr (std::is_same_v<decltype(&Self::Reflect), void (*)(TypeBuilder<Self>&)>) {
+            TypeBuilder<Self> builder(info);
+            Self::Reflect(builder);
+        }
+    }
+}
 
 template <class Self, class Base, class... Interfaces>
 TypeInfo& DeclareObjectType(std::string_view qualifiedName) {
@@ -197,8 +214,6 @@ private:
         static constexpr std::string_view value = QualifiedName;     \
     };
 
-// Field reflection needs the complete descriptor above; it lives in its own header.
-#include "platform/reflect/Reflection.h"
 
 KELMO_TYPE_NAME(bool, "bool")
 KELMO_TYPE_NAME(std::int32_t, "int")

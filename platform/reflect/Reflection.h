@@ -131,19 +131,6 @@ private:
 
 namespace detail {
 
-template <class Self>
-concept HasReflect = requires(TypeBuilder<Self>& b) { Self::Reflect(b); };
-
-template <class Self>
-void ReflectOnce(TypeInfo& info) {
-    if (info.reflected) return;
-    info.reflected = true;
-    if constexpr (HasReflect<Self>) {
-        TypeBuilder<Self> builder(info);
-        Self::Reflect(builder);
-    }
-}
-
 template <class R>
 void RecordValueType<R>::Copy(void* dst, const void* src, const RefRemapper* remap) const {
     if (!remap) {

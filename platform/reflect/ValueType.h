@@ -16,6 +16,13 @@
 
 #include "platform/core/Ref.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/math/Box.h"
+#include "platform/math/Color.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Rect.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
+#include "platform/math/Vector4.h"
 
 namespace platform {
 
@@ -200,6 +207,27 @@ template <class T>
 struct MathKindTrait {
     static constexpr bool known = false;
 };
+
+#define KELMO_DETAIL_MATH_KIND(Type, Kind)          \
+    template <>                                     \
+    struct MathKindTrait<Type> {                    \
+        static constexpr bool known = true;         \
+        static constexpr ValueKind kind = Kind;     \
+    };
+KELMO_DETAIL_MATH_KIND(Vector2, ValueKind::Vector2)
+KELMO_DETAIL_MATH_KIND(Vector3, ValueKind::Vector3)
+KELMO_DETAIL_MATH_KIND(Vector4, ValueKind::Vector4)
+KELMO_DETAIL_MATH_KIND(Quaternion, ValueKind::Quaternion)
+KELMO_DETAIL_MATH_KIND(Color, ValueKind::Color)
+KELMO_DETAIL_MATH_KIND(Rect, ValueKind::Rect)
+KELMO_DETAIL_MATH_KIND(Box, ValueKind::Box)
+#undef KELMO_DETAIL_MATH_KIND
+
+// The record serializer reads and writes math values as consecutive floats.
+static_assert(sizeof(Vector2) == 2 * sizeof(float) && sizeof(Vector3) == 3 * sizeof(float) &&
+              sizeof(Vector4) == 4 * sizeof(float) && sizeof(Quaternion) == 4 * sizeof(float) &&
+              sizeof(Color) == 4 * sizeof(float) && sizeof(Rect) == 4 * sizeof(float) &&
+              sizeof(Box) == 6 * sizeof(float));
 
 template <class T>
 constexpr ValueKind MathKind() {
