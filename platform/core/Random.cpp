@@ -1,5 +1,7 @@
 #include "platform/core/Random.h"
 
+#include <cmath>
+
 namespace platform {
 
 namespace {
@@ -69,6 +71,39 @@ double RandomGenerator::NextDouble() {
     return static_cast<double>(bits & ((1ull << 53) - 1)) / 9007199254740992.0;
 }
 
+Vector3 RandomGenerator::InsideUnitSphere() {
+    // Rejection sampling keeps the distribution uniform in volume.
+    for (;;) {
+        const Vector3 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
+        if (p.sqrMagnitude() <= 1.0f) return p;
+    }
+}
+
+Vector3 RandomGenerator::OnUnitSphere() {
+    for (;;) {
+        const Vector3 p = InsideUnitSphere();
+        const float m = p.magnitude();
+        if (m > 1e-4f) return p / m;
+    }
+}
+
+Vector2 RandomGenerator::InsideUnitCircle() {
+    for (;;) {
+        const Vector2 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
+        if (p.sqrMagnitude() <= 1.0f) return p;
+    }
+}
+
+Quaternion RandomGenerator::Rotation() {
+    // Shoemake's method: uniform over rotations.
+    const float u1 = Value();
+    const float u2 = Value() * 6.28318530718f;
+    const float u3 = Value() * 6.28318530718f;
+    const float a = std::sqrt(1.0f - u1);
+    const float b = std::sqrt(u1);
+    return Quaternion(a * std::sin(u2), a * std::cos(u2), b * std::sin(u3), b * std::cos(u3)).normalized();
+}
+
 RandomGenerator& Random::Generator() { return g_installed ? *g_installed : DefaultGenerator(); }
 void Random::Install(RandomGenerator* generator) { g_installed = generator; }
 int Random::Range(int min, int max) { return Generator().Range(min, max); }
@@ -76,4 +111,11 @@ float Random::Range(float min, float max) { return Generator().Range(min, max); 
 float Random::value() { return Generator().Value(); }
 void Random::InitState(std::uint32_t seed) { Generator().Seed(seed); }
 
+}  // namespace platform
+
+namespace platform {
+Vector3 Random::insideUnitSphere() { return Generator().InsideUnitSphere(); }
+Vector3 Random::onUnitSphere() { return Generator().OnUnitSphere(); }
+Vector2 Random::insideUnitCircle() { return Generator().InsideUnitCircle(); }
+Quaternion Random::rotation() { return Generator().Rotation(); }
 }  // namespace platform

@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
+
 namespace platform {
 
 class RandomGenerator {
@@ -19,6 +23,12 @@ public:
     float Value();
     /// [0, 1), for doubles.
     double NextDouble();
+    /// A uniformly random point inside (or on) the unit sphere.
+    Vector3 InsideUnitSphere();
+    Vector3 OnUnitSphere();
+    Vector2 InsideUnitCircle();
+    /// A uniformly random rotation.
+    Quaternion Rotation();
 
 private:
     std::uint32_t s_[4];
@@ -29,6 +39,10 @@ public:
     static int Range(int min, int max);
     static float Range(float min, float max);
     static float value();
+    static Vector3 insideUnitSphere();
+    static Vector3 onUnitSphere();
+    static Vector2 insideUnitCircle();
+    static Quaternion rotation();
     static void InitState(std::uint32_t seed);
 
     static RandomGenerator& Generator();
