@@ -13,7 +13,11 @@ IPrefsStore& Fallback() {
 }
 }  // namespace
 
-void Prefs::Install(IPrefsStore* store) { g_installed = store; }
-IPrefsStore& Prefs::Current() { return g_installed ? *g_installed : Fallback(); }
+void Prefs::Install(IPrefsStore* store) {
+    g_installed = store;
+}
+IPrefsStore& Prefs::Current() {
+    return g_installed ? *g_installed : Fallback();
+}
 
 }  // namespace platform

@@ -1,5 +1,5 @@
 #pragma once
-// The in-memory table of a preferences store: key to typed value, with the kind-checked reads
+// The in-memory table of a preferences store (key to typed value) with the kind-checked reads
 // every store shares.
 
 #include <cstdint>
@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 #include <variant>
+
+#include "platform/prefs/IPrefsStore.h"
 
 namespace platform {
 
@@ -18,7 +20,9 @@ public:
     using Map = std::map<std::string, PrefValue, std::less<>>;
 
     bool Has(std::string_view key) const { return values_.find(key) != values_.end(); }
-    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue) const { return Get(key, defaultValue); }
+    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue) const {
+        return Get(key, defaultValue);
+    }
     float GetFloat(std::string_view key, float defaultValue) const { return Get(key, defaultValue); }
     std::optional<std::string> GetString(std::string_view key) const {
         auto it = values_.find(key);
@@ -57,6 +61,25 @@ private:
     }
 
     Map values_;
+};
+
+/// A store whose reads come from its in-memory table.
+class PrefsValuesStore : public IPrefsStore {
+public:
+    bool HasKey(std::string_view key) const override { return values_.Has(key); }
+    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const override {
+        return values_.GetInt(key, defaultValue);
+    }
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const override {
+        return values_.GetFloat(key, defaultValue);
+    }
+    std::optional<std::string> GetString(std::string_view key) const override {
+        return values_.GetString(key);
+    }
+    using IPrefsStore::GetString;
+
+protected:
+    PrefsValues values_;
 };
 
 }  // namespace platform

@@ -22,7 +22,9 @@ struct StatementDeleter {
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
-std::string ErrorText(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
+std::string ErrorText(sqlite3* db) {
+    return db ? sqlite3_errmsg(db) : "out of memory";
+}
 
 // SQLite opens, and on close may remove, the -wal and -shm files beside any file it reads, so a
 // file that cannot be a database is recognised before SQLite sees it. An empty file is a valid
@@ -114,7 +116,8 @@ bool SqlitePrefsStore::TryOpen(std::string& error) {
     database_.reset();
     values_.Clear();
     auto database = std::make_unique<Database>();
-    const int rc = sqlite3_open_v2(path_.c_str(), &database->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc =
+        sqlite3_open_v2(path_.c_str(), &database->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         error = ErrorText(database->db);
         return false;
@@ -138,10 +141,11 @@ bool SqlitePrefsStore::TryOpen(std::string& error) {
     }
     check.reset();
 
-    if (!database->Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
-                        "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
-                        "value) WITHOUT ROWID;",
-                        error)) {
+    if (!database->Exec(
+            "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+            "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+            "value) WITHOUT ROWID;",
+            error)) {
         return false;
     }
 
@@ -152,7 +156,8 @@ bool SqlitePrefsStore::TryOpen(std::string& error) {
     int rc2 = SQLITE_OK;
     while ((rc2 = sqlite3_step(select.get())) == SQLITE_ROW) {
         const auto* keyText = static_cast<const char*>(sqlite3_column_blob(select.get(), 0));
-        std::string key(keyText ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(select.get(), 0)));
+        std::string key(keyText ? keyText : "",
+                        static_cast<std::size_t>(sqlite3_column_bytes(select.get(), 0)));
         switch (static_cast<Kind>(sqlite3_column_int(select.get(), 1))) {
             case Kind::Int:
                 values_.Set(key, static_cast<std::int32_t>(sqlite3_column_int64(select.get(), 2)));
@@ -165,8 +170,8 @@ bool SqlitePrefsStore::TryOpen(std::string& error) {
                 break;
             case Kind::String: {
                 const auto* text = static_cast<const char*>(sqlite3_column_blob(select.get(), 2));
-                values_.Set(key, std::string(text ? text : "",
-                                             static_cast<std::size_t>(sqlite3_column_bytes(select.get(), 2))));
+                values_.Set(key, std::string(text ? text : "", static_cast<std::size_t>(
+                                                                   sqlite3_column_bytes(select.get(), 2))));
                 break;
             }
             default:
@@ -181,8 +186,8 @@ bool SqlitePrefsStore::TryOpen(std::string& error) {
     }
     select.reset();
 
-    if (!database->Prepare("INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)", database->upsert,
-                           error) ||
+    if (!database->Prepare("INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)",
+                           database->upsert, error) ||
         !database->Prepare("DELETE FROM prefs WHERE key = ?1", database->remove, error) ||
         !database->Prepare("DELETE FROM prefs", database->removeAll, error) ||
         !database->Prepare("BEGIN IMMEDIATE", database->begin, error) ||
@@ -210,7 +215,8 @@ void SqlitePrefsStore::MoveAside() {
         }
         std::filesystem::rename(from, target + suffix, ec);
         if (ec) {
-            Log::Error(std::string(kLogTag) + "Could not move \"" + from.string() + "\" aside: " + ec.message());
+            Log::Error(std::string(kLogTag) + "Could not move \"" + from.string() +
+                       "\" aside: " + ec.message());
         }
     }
     movedAside_ = target;
@@ -230,12 +236,18 @@ void SqlitePrefsStore::Record(std::string_view key, std::optional<PrefValue> val
     }
 }
 
-void SqlitePrefsStore::SetInt(std::string_view key, std::int32_t value) { Record(key, PrefValue(value)); }
-void SqlitePrefsStore::SetFloat(std::string_view key, float value) { Record(key, PrefValue(value)); }
+void SqlitePrefsStore::SetInt(std::string_view key, std::int32_t value) {
+    Record(key, PrefValue(value));
+}
+void SqlitePrefsStore::SetFloat(std::string_view key, float value) {
+    Record(key, PrefValue(value));
+}
 void SqlitePrefsStore::SetString(std::string_view key, std::string_view value) {
     Record(key, PrefValue(std::string(value)));
 }
-void SqlitePrefsStore::DeleteKey(std::string_view key) { Record(key, std::nullopt); }
+void SqlitePrefsStore::DeleteKey(std::string_view key) {
+    Record(key, std::nullopt);
+}
 
 void SqlitePrefsStore::DeleteAll() {
     values_.Clear();

@@ -21,12 +21,11 @@
 #include <optional>
 #include <string>
 
-#include "platform/prefs/IPrefsStore.h"
 #include "platform/prefs/PrefsValues.h"
 
 namespace platform {
 
-class SqlitePrefsStore : public IPrefsStore {
+class SqlitePrefsStore : public PrefsValuesStore {
 public:
     static constexpr const char* kDefaultFileName = "prefs.sqlite";
 
@@ -35,16 +34,6 @@ public:
     ~SqlitePrefsStore() override;
     SqlitePrefsStore(const SqlitePrefsStore&) = delete;
     SqlitePrefsStore& operator=(const SqlitePrefsStore&) = delete;
-
-    bool HasKey(std::string_view key) const override { return values_.Has(key); }
-    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const override {
-        return values_.GetInt(key, defaultValue);
-    }
-    float GetFloat(std::string_view key, float defaultValue = 0.0f) const override {
-        return values_.GetFloat(key, defaultValue);
-    }
-    std::optional<std::string> GetString(std::string_view key) const override { return values_.GetString(key); }
-    using IPrefsStore::GetString;
 
     void SetInt(std::string_view key, std::int32_t value) override;
     void SetFloat(std::string_view key, float value) override;
@@ -68,7 +57,6 @@ private:
 
     std::filesystem::path path_;
     std::unique_ptr<Database> database_;
-    PrefsValues values_;
     // Changes since the last successful save; nothing means "delete".
     std::map<std::string, std::optional<PrefValue>, std::less<>> pending_;
     bool pendingDeleteAll_ = false;

@@ -7,7 +7,9 @@ namespace platform {
 
 namespace {
 
-[[noreturn]] void ThrowMalformed() { throw FormatError("Input string was not in a correct format."); }
+[[noreturn]] void ThrowMalformed() {
+    throw FormatError("Input string was not in a correct format.");
+}
 
 struct Visitor {
     std::string_view format;
@@ -28,7 +30,9 @@ struct Visitor {
 
 }  // namespace
 
-std::string FormatArg::ToText(std::string_view format) const { return std::visit(Visitor{format}, value_); }
+std::string FormatArg::ToText(std::string_view format) const {
+    return std::visit(Visitor{format}, value_);
+}
 
 std::string FormatComposite(std::string_view composite, std::initializer_list<FormatArg> args) {
     std::string out;
@@ -136,7 +140,8 @@ std::string FormatComposite(std::string_view composite, std::initializer_list<Fo
         ++i;
         if (index >= args.size()) {
             throw FormatError(
-                "Index (zero based) must be greater than or equal to zero and less than the size of the argument "
+                "Index (zero based) must be greater than or equal to zero and less than the size of the "
+                "argument "
                 "list.");
         }
         std::string text = (args.begin() + index)->ToText(itemFormat);

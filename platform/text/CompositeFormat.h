@@ -40,7 +40,8 @@ public:
     std::string ToText(std::string_view format) const;
 
 private:
-    std::variant<std::monostate, bool, double, float, detail::IntegerValue, std::string_view, DateTime, TimeSpan>
+    std::variant<std::monostate, bool, double, float, detail::IntegerValue, std::string_view, DateTime,
+                 TimeSpan>
         value_;
 };
 

@@ -64,14 +64,17 @@ DateTime AddRoundedMilliseconds(const DateTime& value, double amount, double mil
     return value.AddTicks(static_cast<std::int64_t>(millis) * TimeSpan::kTicksPerMillisecond);
 }
 
-std::int64_t Clamp(std::int64_t ticks) { return ticks < 0 ? 0 : ticks > DateTime::kMaxTicks ? DateTime::kMaxTicks : ticks; }
+std::int64_t Clamp(std::int64_t ticks) {
+    return ticks < 0 ? 0 : ticks > DateTime::kMaxTicks ? DateTime::kMaxTicks : ticks;
+}
 
 }  // namespace
 
 DateTime::DateTime(std::int64_t ticks, DateTimeKind kind) : ticks_(ticks), kind_(kind) {
     if (ticks < 0 || ticks > kMaxTicks) {
-        throw ArgumentOutOfRangeError("ticks", "Ticks must be between DateTime.MinValue.Ticks and "
-                                               "DateTime.MaxValue.Ticks.");
+        throw ArgumentOutOfRangeError("ticks",
+                                      "Ticks must be between DateTime.MinValue.Ticks and "
+                                      "DateTime.MaxValue.Ticks.");
     }
 }
 
@@ -79,16 +82,20 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
                    DateTimeKind kind)
     : kind_(kind) {
     if (year < 1 || year > 9999) {
-        throw ArgumentOutOfRangeError("year", "Year, Month, and Day parameters describe an un-representable DateTime.");
+        throw ArgumentOutOfRangeError(
+            "year", "Year, Month, and Day parameters describe an un-representable DateTime.");
     }
     if (month < 1 || month > 12) {
-        throw ArgumentOutOfRangeError("month", "Year, Month, and Day parameters describe an un-representable DateTime.");
+        throw ArgumentOutOfRangeError(
+            "month", "Year, Month, and Day parameters describe an un-representable DateTime.");
     }
     if (day < 1 || day > DaysInMonth(year, month)) {
-        throw ArgumentOutOfRangeError("day", "Year, Month, and Day parameters describe an un-representable DateTime.");
+        throw ArgumentOutOfRangeError(
+            "day", "Year, Month, and Day parameters describe an un-representable DateTime.");
     }
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) {
-        throw ArgumentOutOfRangeError("", "Hour, Minute, and Second parameters describe an un-representable DateTime.");
+        throw ArgumentOutOfRangeError(
+            "", "Hour, Minute, and Second parameters describe an un-representable DateTime.");
     }
     if (millisecond < 0 || millisecond > 999) {
         throw ArgumentOutOfRangeError("millisecond", "Valid values are between 0 and 999, inclusive.");
@@ -98,11 +105,19 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
              millisecond * TimeSpan::kTicksPerMillisecond;
 }
 
-DateTime DateTime::Now() { return DateTime(Clamp(Clock::LocalNowTicks()), DateTimeKind::Local, 0); }
-DateTime DateTime::UtcNow() { return DateTime(Clamp(Clock::UtcNowTicks()), DateTimeKind::Utc, 0); }
-DateTime DateTime::Today() { return Now().date(); }
+DateTime DateTime::Now() {
+    return DateTime(Clamp(Clock::LocalNowTicks()), DateTimeKind::Local, 0);
+}
+DateTime DateTime::UtcNow() {
+    return DateTime(Clamp(Clock::UtcNowTicks()), DateTimeKind::Utc, 0);
+}
+DateTime DateTime::Today() {
+    return Now().date();
+}
 
-bool DateTime::IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+bool DateTime::IsLeapYear(int year) {
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
 
 int DateTime::DaysInMonth(int year, int month) {
     if (month < 1 || month > 12) {
@@ -115,35 +130,59 @@ int DateTime::DaysInMonth(int year, int month) {
     return table[month] - table[month - 1];
 }
 
-int DateTime::year() const { return FromDayNumber(ticks_ / TimeSpan::kTicksPerDay).year; }
-int DateTime::month() const { return FromDayNumber(ticks_ / TimeSpan::kTicksPerDay).month; }
-int DateTime::day() const { return FromDayNumber(ticks_ / TimeSpan::kTicksPerDay).day; }
-int DateTime::dayOfYear() const { return FromDayNumber(ticks_ / TimeSpan::kTicksPerDay).dayOfYear; }
+int DateTime::year() const {
+    return FromDayNumber(ticks_ / TimeSpan::kTicksPerDay).year;
+}
+int DateTime::month() const {
+    return FromDayNumber(ticks_ / TimeSpan::kTicksPerDay).month;
+}
+int DateTime::day() const {
+    return FromDayNumber(ticks_ / TimeSpan::kTicksPerDay).day;
+}
+int DateTime::dayOfYear() const {
+    return FromDayNumber(ticks_ / TimeSpan::kTicksPerDay).dayOfYear;
+}
 // 0001-01-01 was a Monday.
-DayOfWeek DateTime::dayOfWeek() const { return static_cast<DayOfWeek>((ticks_ / TimeSpan::kTicksPerDay + 1) % 7); }
-DateTime DateTime::date() const { return DateTime(ticks_ - ticks_ % TimeSpan::kTicksPerDay, kind_, 0); }
+DayOfWeek DateTime::dayOfWeek() const {
+    return static_cast<DayOfWeek>((ticks_ / TimeSpan::kTicksPerDay + 1) % 7);
+}
+DateTime DateTime::date() const {
+    return DateTime(ticks_ - ticks_ % TimeSpan::kTicksPerDay, kind_, 0);
+}
 
 DateTime DateTime::AddTicks(std::int64_t ticks) const {
     if (ticks > kMaxTicks - ticks_ || ticks < -ticks_) {
-        throw ArgumentOutOfRangeError("value", "The added or subtracted value results in an un-representable "
-                                               "DateTime.");
+        throw ArgumentOutOfRangeError("value",
+                                      "The added or subtracted value results in an un-representable "
+                                      "DateTime.");
     }
     return DateTime(ticks_ + ticks, kind_, 0);
 }
 
 DateTime DateTime::Subtract(TimeSpan span) const {
     if (span.ticks() == INT64_MIN) {
-        throw ArgumentOutOfRangeError("value", "The added or subtracted value results in an un-representable "
-                                               "DateTime.");
+        throw ArgumentOutOfRangeError("value",
+                                      "The added or subtracted value results in an un-representable "
+                                      "DateTime.");
     }
     return AddTicks(-span.ticks());
 }
 
-DateTime DateTime::AddMilliseconds(double value) const { return AddRoundedMilliseconds(*this, value, 1.0); }
-DateTime DateTime::AddSeconds(double value) const { return AddRoundedMilliseconds(*this, value, 1'000.0); }
-DateTime DateTime::AddMinutes(double value) const { return AddRoundedMilliseconds(*this, value, 60'000.0); }
-DateTime DateTime::AddHours(double value) const { return AddRoundedMilliseconds(*this, value, 3'600'000.0); }
-DateTime DateTime::AddDays(double value) const { return AddRoundedMilliseconds(*this, value, 86'400'000.0); }
+DateTime DateTime::AddMilliseconds(double value) const {
+    return AddRoundedMilliseconds(*this, value, 1.0);
+}
+DateTime DateTime::AddSeconds(double value) const {
+    return AddRoundedMilliseconds(*this, value, 1'000.0);
+}
+DateTime DateTime::AddMinutes(double value) const {
+    return AddRoundedMilliseconds(*this, value, 60'000.0);
+}
+DateTime DateTime::AddHours(double value) const {
+    return AddRoundedMilliseconds(*this, value, 3'600'000.0);
+}
+DateTime DateTime::AddDays(double value) const {
+    return AddRoundedMilliseconds(*this, value, 86'400'000.0);
+}
 
 DateTime DateTime::AddMonths(int months) const {
     if (months < -120'000 || months > 120'000) {
@@ -154,12 +193,13 @@ DateTime DateTime::AddMonths(int months) const {
     int year = c.year + (index >= 0 ? index / 12 : (index - 11) / 12);
     const int month = ((index % 12) + 12) % 12 + 1;
     if (year < 1 || year > 9999) {
-        throw ArgumentOutOfRangeError("months", "The added or subtracted value results in an un-representable "
-                                                "DateTime.");
+        throw ArgumentOutOfRangeError("months",
+                                      "The added or subtracted value results in an un-representable "
+                                      "DateTime.");
     }
     const int day = std::min(c.day, DaysInMonth(year, month));
-    return DateTime(DayNumber(year, month, day) * TimeSpan::kTicksPerDay + ticks_ % TimeSpan::kTicksPerDay, kind_,
-                    0);
+    return DateTime(DayNumber(year, month, day) * TimeSpan::kTicksPerDay + ticks_ % TimeSpan::kTicksPerDay,
+                    kind_, 0);
 }
 
 DateTime DateTime::AddYears(int years) const {
@@ -183,10 +223,16 @@ DateTime DateTime::ToLocalTime() const {
     return DateTime(Clamp(ticks_ + Clock::TimeZoneOffsetTicks()), DateTimeKind::Local, 0);
 }
 
-std::string DateTime::ToString() const { return DateTimeFormat::Format(*this, "G"); }
-std::string DateTime::ToString(std::string_view format) const { return DateTimeFormat::Format(*this, format); }
+std::string DateTime::ToString() const {
+    return DateTimeFormat::Format(*this, "G");
+}
+std::string DateTime::ToString(std::string_view format) const {
+    return DateTimeFormat::Format(*this, format);
+}
 
-std::optional<DateTime> DateTime::TryParse(std::string_view text) { return DateTimeFormat::TryParse(text); }
+std::optional<DateTime> DateTime::TryParse(std::string_view text) {
+    return DateTimeFormat::TryParse(text);
+}
 
 DateTime DateTime::Parse(std::string_view text) {
     if (auto value = TryParse(text)) {

@@ -84,7 +84,9 @@ public:
     DateTime& operator+=(TimeSpan span) { return *this = Add(span); }
     DateTime& operator-=(TimeSpan span) { return *this = Subtract(span); }
     constexpr bool operator==(const DateTime& other) const { return ticks_ == other.ticks_; }
-    constexpr std::strong_ordering operator<=>(const DateTime& other) const { return ticks_ <=> other.ticks_; }
+    constexpr std::strong_ordering operator<=>(const DateTime& other) const {
+        return ticks_ <=> other.ticks_;
+    }
 
     /// Utc stays; Local and Unspecified are taken as local time. Clamped to the range.
     DateTime ToUniversalTime() const;
@@ -109,7 +111,8 @@ public:
     static std::optional<DateTime> TryParseHttpDate(std::string_view text);
 
 private:
-    constexpr DateTime(std::int64_t ticks, DateTimeKind kind, int /*unchecked*/) : ticks_(ticks), kind_(kind) {}
+    constexpr DateTime(std::int64_t ticks, DateTimeKind kind, int /*unchecked*/)
+        : ticks_(ticks), kind_(kind) {}
     friend class DateTimeFormat;
 
     std::int64_t ticks_ = 0;

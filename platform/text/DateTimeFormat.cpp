@@ -13,10 +13,11 @@ namespace {
 
 constexpr std::array<std::string_view, 7> kDayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                        "Thursday", "Friday", "Saturday"};
-constexpr std::array<std::string_view, 7> kDayAbbreviations = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-constexpr std::array<std::string_view, 12> kMonthNames = {"January", "February", "March",     "April",
-                                                          "May",     "June",     "July",      "August",
-                                                          "September", "October", "November", "December"};
+constexpr std::array<std::string_view, 7> kDayAbbreviations = {"Sun", "Mon", "Tue", "Wed",
+                                                               "Thu", "Fri", "Sat"};
+constexpr std::array<std::string_view, 12> kMonthNames = {"January",   "February", "March",    "April",
+                                                          "May",       "June",     "July",     "August",
+                                                          "September", "October",  "November", "December"};
 constexpr std::array<std::string_view, 12> kMonthAbbreviations = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
@@ -163,7 +164,8 @@ std::string FormatCustom(const DateTime& value, std::string_view format) {
                 if (n <= 2) {
                     AppendNumber(out, day, width);
                 } else {
-                    out += (n == 3 ? kDayAbbreviations : kDayNames)[static_cast<std::size_t>(value.dayOfWeek())];
+                    out +=
+                        (n == 3 ? kDayAbbreviations : kDayNames)[static_cast<std::size_t>(value.dayOfWeek())];
                 }
                 break;
             case 'M':
@@ -211,7 +213,8 @@ std::string FormatCustom(const DateTime& value, std::string_view format) {
                 break;
             }
             case 't':
-                out += n == 1 ? std::string_view(hour < 12 ? "A" : "P") : std::string_view(hour < 12 ? "AM" : "PM");
+                out += n == 1 ? std::string_view(hour < 12 ? "A" : "P")
+                              : std::string_view(hour < 12 ? "AM" : "PM");
                 break;
             case 'g':
                 out += "A.D.";
@@ -224,7 +227,8 @@ std::string FormatCustom(const DateTime& value, std::string_view format) {
                 }
                 break;
             case 'z':
-                AppendOffset(out, value.kind() == DateTimeKind::Utc ? 0 : Clock::TimeZoneOffsetTicks(), n, n >= 3);
+                AppendOffset(out, value.kind() == DateTimeKind::Utc ? 0 : Clock::TimeZoneOffsetTicks(), n,
+                             n >= 3);
                 break;
             default:
                 break;
@@ -250,7 +254,9 @@ bool Set(std::optional<int>& slot, int value) {
     return true;
 }
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
 
 class Cursor {
 public:
@@ -379,7 +385,8 @@ bool ParseInto(std::string_view text, std::string_view format, Fields& f) {
                     if (!(v = in.Digits(n, 2)) || !Set(f.day, *v)) {
                         return false;
                     }
-                } else if (!(v = n == 3 ? in.Name(kDayAbbreviations) : in.Name(kDayNames)) || !Set(f.dayOfWeek, *v)) {
+                } else if (!(v = n == 3 ? in.Name(kDayAbbreviations) : in.Name(kDayNames)) ||
+                           !Set(f.dayOfWeek, *v)) {
                     return false;
                 }
                 break;
@@ -505,8 +512,9 @@ std::optional<DateTime> Build(const Fields& f, bool assumeUtc) {
         }
         hour = hour % 12 + (*f.pm ? 12 : 0);
     }
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DateTime::DaysInMonth(year, month) ||
-        hour > 23 || f.minute.value_or(0) > 59 || f.second.value_or(0) > 59) {
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
+        day > DateTime::DaysInMonth(year, month) || hour > 23 || f.minute.value_or(0) > 59 ||
+        f.second.value_or(0) > 59) {
         return std::nullopt;
     }
     const DateTime date(year, month, day, hour, f.minute.value_or(0), f.second.value_or(0));
@@ -555,16 +563,6 @@ constexpr GeneralForm kGeneralForms[] = {
     {"ddd, d MMM yyyy H:m:s", false},
 };
 
-std::string_view TrimWhite(std::string_view text) {
-    while (!text.empty() && IsParseWhiteSpace(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsParseWhiteSpace(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 }  // namespace
 
 std::string DateTimeFormat::Format(const DateTime& value, std::string_view format) {
@@ -579,7 +577,7 @@ std::string DateTimeFormat::Format(const DateTime& value, std::string_view forma
 }
 
 std::optional<DateTime> DateTimeFormat::TryParse(std::string_view text) {
-    text = TrimWhite(text);
+    text = TrimParseWhiteSpace(text);
     for (const auto& form : kGeneralForms) {
         if (auto value = ParseWith(text, form.format, form.utc)) {
             return value;

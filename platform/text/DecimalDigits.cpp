@@ -59,10 +59,18 @@ DecimalDigits Convert(F value, int precision) {
 
 }  // namespace
 
-DecimalDigits DecimalDigits::FromDouble(double value, int precision) { return Convert(value, precision); }
-DecimalDigits DecimalDigits::FromFloat(float value, int precision) { return Convert(value, precision); }
-DecimalDigits DecimalDigits::Shortest(double value) { return Convert(value, 0); }
-DecimalDigits DecimalDigits::Shortest(float value) { return Convert(value, 0); }
+DecimalDigits DecimalDigits::FromDouble(double value, int precision) {
+    return Convert(value, precision);
+}
+DecimalDigits DecimalDigits::FromFloat(float value, int precision) {
+    return Convert(value, precision);
+}
+DecimalDigits DecimalDigits::Shortest(double value) {
+    return Convert(value, 0);
+}
+DecimalDigits DecimalDigits::Shortest(float value) {
+    return Convert(value, 0);
+}
 
 DecimalDigits DecimalDigits::FromInteger(bool negative, std::uint64_t magnitude) {
     DecimalDigits d;

@@ -19,16 +19,6 @@ struct Parsed {
     Failure failure = Failure::Format;
 };
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsParseWhiteSpace(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsParseWhiteSpace(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
         return false;
@@ -44,7 +34,7 @@ bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b) {
 
 template <typename T>
 Parsed<T> ParseInteger(std::string_view text) {
-    text = Trim(text);
+    text = TrimParseWhiteSpace(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         negative = text.front() == '-';
@@ -86,7 +76,7 @@ Parsed<T> ParseInteger(std::string_view text) {
 
 template <typename T>
 Parsed<T> ParseFloating(std::string_view text) {
-    text = Trim(text);
+    text = TrimParseWhiteSpace(text);
     if (EqualsIgnoreAsciiCase(text, "NaN")) {
         return {std::numeric_limits<T>::quiet_NaN(), Failure::None};
     }
@@ -188,7 +178,7 @@ Parsed<T> ParseFloating(std::string_view text) {
 }
 
 Parsed<bool> ParseBoolean(std::string_view text) {
-    text = Trim(text);
+    text = TrimParseWhiteSpace(text);
     if (EqualsIgnoreAsciiCase(text, "True")) {
         return {true, Failure::None};
     }
@@ -216,20 +206,30 @@ T OrThrow(const Parsed<T>& parsed, const char* typeName) {
 
 }  // namespace
 
-std::optional<std::int32_t> TryParseInt32(std::string_view text) { return Optional(ParseInteger<std::int32_t>(text)); }
-std::optional<std::int64_t> TryParseInt64(std::string_view text) { return Optional(ParseInteger<std::int64_t>(text)); }
+std::optional<std::int32_t> TryParseInt32(std::string_view text) {
+    return Optional(ParseInteger<std::int32_t>(text));
+}
+std::optional<std::int64_t> TryParseInt64(std::string_view text) {
+    return Optional(ParseInteger<std::int64_t>(text));
+}
 std::optional<std::uint32_t> TryParseUInt32(std::string_view text) {
     return Optional(ParseInteger<std::uint32_t>(text));
 }
 std::optional<std::uint64_t> TryParseUInt64(std::string_view text) {
     return Optional(ParseInteger<std::uint64_t>(text));
 }
-std::optional<double> TryParseDouble(std::string_view text) { return Optional(ParseFloating<double>(text)); }
-std::optional<float> TryParseFloat(std::string_view text) { return Optional(ParseFloating<float>(text)); }
-std::optional<bool> TryParseBool(std::string_view text) { return Optional(ParseBoolean(text)); }
+std::optional<double> TryParseDouble(std::string_view text) {
+    return Optional(ParseFloating<double>(text));
+}
+std::optional<float> TryParseFloat(std::string_view text) {
+    return Optional(ParseFloating<float>(text));
+}
+std::optional<bool> TryParseBool(std::string_view text) {
+    return Optional(ParseBoolean(text));
+}
 
 std::optional<std::int32_t> TryParseHexInt32(std::string_view text) {
-    text = Trim(text);
+    text = TrimParseWhiteSpace(text);
     if (text.empty() || text.size() > 8) {
         return std::nullopt;
     }
@@ -241,13 +241,21 @@ std::optional<std::int32_t> TryParseHexInt32(std::string_view text) {
     return static_cast<std::int32_t>(bits);
 }
 
-std::int32_t ParseInt32(std::string_view text) { return OrThrow(ParseInteger<std::int32_t>(text), "an Int32"); }
-std::int64_t ParseInt64(std::string_view text) { return OrThrow(ParseInteger<std::int64_t>(text), "an Int64"); }
+std::int32_t ParseInt32(std::string_view text) {
+    return OrThrow(ParseInteger<std::int32_t>(text), "an Int32");
+}
+std::int64_t ParseInt64(std::string_view text) {
+    return OrThrow(ParseInteger<std::int64_t>(text), "an Int64");
+}
 std::uint64_t ParseUInt64(std::string_view text) {
     return OrThrow(ParseInteger<std::uint64_t>(text), "a UInt64");
 }
-double ParseDouble(std::string_view text) { return OrThrow(ParseFloating<double>(text), "a Double"); }
-float ParseFloat(std::string_view text) { return OrThrow(ParseFloating<float>(text), "a Single"); }
+double ParseDouble(std::string_view text) {
+    return OrThrow(ParseFloating<double>(text), "a Double");
+}
+float ParseFloat(std::string_view text) {
+    return OrThrow(ParseFloating<float>(text), "a Single");
+}
 bool ParseBool(std::string_view text) {
     auto parsed = ParseBoolean(text);
     if (parsed.failure != Failure::None) {

@@ -36,6 +36,18 @@ float ParseFloat(std::string_view text);
 bool ParseBool(std::string_view text);
 
 /// The white space that number and boolean parsing skips.
-constexpr bool IsParseWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+constexpr bool IsParseWhiteSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+/// `text` without that white space at either end.
+constexpr std::string_view TrimParseWhiteSpace(std::string_view text) {
+    while (!text.empty() && IsParseWhiteSpace(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsParseWhiteSpace(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
 
 }  // namespace platform

@@ -85,7 +85,9 @@ std::optional<StandardFormat> ParseStandard(std::string_view format) {
     return StandardFormat{c, format.size() > 1 ? std::optional<int>(precision) : std::nullopt};
 }
 
-[[noreturn]] void ThrowInvalidFormat() { throw FormatError("Format specifier was invalid."); }
+[[noreturn]] void ThrowInvalidFormat() {
+    throw FormatError("Format specifier was invalid.");
+}
 
 void AppendExponent(std::string& out, char letter, int exponent, int minDigits, bool alwaysSign) {
     out += letter;
@@ -271,6 +273,24 @@ std::optional<std::string> NonFinite(double value) {
     return std::nullopt;
 }
 
+std::string Format(const Source& source, std::string_view format);
+
+template <typename F>
+std::string FormatFloating(F value, std::string_view format) {
+    if (auto text = NonFinite(value)) {
+        return *text;
+    }
+    Source source;
+    if constexpr (std::is_same_v<F, float>) {
+        source.kind = Source::Kind::Float;
+        source.f = value;
+    } else {
+        source.kind = Source::Kind::Double;
+        source.d = value;
+    }
+    return Format(source, format);
+}
+
 std::string Format(const Source& source, std::string_view format) {
     if (auto standard = ParseStandard(format)) {
         return FormatStandard(source, *standard);
@@ -280,30 +300,23 @@ std::string Format(const Source& source, std::string_view format) {
 
 }  // namespace
 
-std::string ToText(bool value) { return value ? "True" : "False"; }
-
-std::string ToText(double value) { return FormatNumber(value, {}); }
-
-std::string ToText(float value) { return FormatNumber(value, {}); }
-
-std::string FormatNumber(double value, std::string_view format) {
-    if (auto text = NonFinite(value)) {
-        return *text;
-    }
-    Source source;
-    source.kind = Source::Kind::Double;
-    source.d = value;
-    return Format(source, format);
+std::string ToText(bool value) {
+    return value ? "True" : "False";
 }
 
+std::string ToText(double value) {
+    return FormatNumber(value, {});
+}
+
+std::string ToText(float value) {
+    return FormatNumber(value, {});
+}
+
+std::string FormatNumber(double value, std::string_view format) {
+    return FormatFloating(value, format);
+}
 std::string FormatNumber(float value, std::string_view format) {
-    if (auto text = NonFinite(value)) {
-        return *text;
-    }
-    Source source;
-    source.kind = Source::Kind::Float;
-    source.f = value;
-    return Format(source, format);
+    return FormatFloating(value, format);
 }
 
 namespace detail {

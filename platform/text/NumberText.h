@@ -31,9 +31,9 @@ namespace platform {
 
 namespace detail {
 template <typename T>
-concept PlainInteger = std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, char> &&
-                       !std::same_as<T, wchar_t> && !std::same_as<T, char8_t> && !std::same_as<T, char16_t> &&
-                       !std::same_as<T, char32_t>;
+concept PlainInteger =
+    std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, wchar_t> &&
+    !std::same_as<T, char8_t> && !std::same_as<T, char16_t> && !std::same_as<T, char32_t>;
 
 struct IntegerValue {
     bool negative;
@@ -49,8 +49,8 @@ IntegerValue ToIntegerValue(T value) {
     const auto bits = static_cast<std::uint64_t>(static_cast<std::make_unsigned_t<T>>(value));
     if constexpr (std::is_signed_v<T>) {
         if (value < 0) {
-            return {true, std::uint64_t{0} - static_cast<std::uint64_t>(static_cast<std::int64_t>(value)), bits,
-                    width};
+            return {true, std::uint64_t{0} - static_cast<std::uint64_t>(static_cast<std::int64_t>(value)),
+                    bits, width};
         }
     }
     return {false, static_cast<std::uint64_t>(value), bits, width};

@@ -15,9 +15,9 @@ struct PairedRange {
 };
 
 constexpr PairedRange kPairedRanges[] = {
-    {0x0100, 0x012F, false}, {0x0132, 0x0137, false}, {0x0139, 0x0148, true},  {0x014A, 0x0177, false},
-    {0x0179, 0x017E, true},  {0x0460, 0x0481, false}, {0x048A, 0x04BF, false}, {0x04C1, 0x04CE, true},
-    {0x04D0, 0x052F, false},
+    {0x0100, 0x012F, false}, {0x0132, 0x0137, false}, {0x0139, 0x0148, true},
+    {0x014A, 0x0177, false}, {0x0179, 0x017E, true},  {0x0460, 0x0481, false},
+    {0x048A, 0x04BF, false}, {0x04C1, 0x04CE, true},  {0x04D0, 0x052F, false},
 };
 
 // Ranges whose lower-case letters lie at a fixed distance above the upper-case ones.
@@ -28,8 +28,9 @@ struct OffsetRange {
 };
 
 constexpr OffsetRange kOffsetRanges[] = {
-    {U'A', U'Z', 32},       {0x00C0, 0x00D6, 32},  {0x00D8, 0x00DE, 32}, {0x0391, 0x03A1, 32}, {0x03A3, 0x03AB, 32},
-    {0x0388, 0x038A, 37},   {0x038E, 0x038F, 63},  {0x0410, 0x042F, 32}, {0x0400, 0x040F, 80}, {0xFF21, 0xFF3A, 32},
+    {U'A', U'Z', 32},     {0x00C0, 0x00D6, 32}, {0x00D8, 0x00DE, 32}, {0x0391, 0x03A1, 32},
+    {0x03A3, 0x03AB, 32}, {0x0388, 0x038A, 37}, {0x038E, 0x038F, 63}, {0x0410, 0x042F, 32},
+    {0x0400, 0x040F, 80}, {0xFF21, 0xFF3A, 32},
 };
 
 struct SinglePair {
@@ -43,7 +44,10 @@ constexpr SinglePair kSinglePairs[] = {
     {0x0178, 0x00FF}, {0x0386, 0x03AC}, {0x038C, 0x03CC}, {0x04C0, 0x04CF}, {0x0130, U'i'},
 };
 constexpr SinglePair kUpperOnly[] = {
-    {U'I', 0x0131}, {U'S', 0x017F}, {0x039C, 0x00B5}, {0x03A3, 0x03C2},
+    {U'I', 0x0131},
+    {U'S', 0x017F},
+    {0x039C, 0x00B5},
+    {0x03A3, 0x03C2},
 };
 
 }  // namespace
@@ -147,6 +151,8 @@ int CompareOrdinalIgnoreCase(std::string_view a, std::string_view b) {
     return j < b.size() ? -1 : 0;
 }
 
-bool EqualsOrdinalIgnoreCase(std::string_view a, std::string_view b) { return CompareOrdinalIgnoreCase(a, b) == 0; }
+bool EqualsOrdinalIgnoreCase(std::string_view a, std::string_view b) {
+    return CompareOrdinalIgnoreCase(a, b) == 0;
+}
 
 }  // namespace platform

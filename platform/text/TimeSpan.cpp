@@ -38,16 +38,27 @@ TimeSpan::TimeSpan(int days, int hours, int minutes, int seconds, int millisecon
     }
 }
 
-TimeSpan TimeSpan::FromDays(double days) { return Interval(days, 86'400'000.0); }
-TimeSpan TimeSpan::FromHours(double hours) { return Interval(hours, 3'600'000.0); }
-TimeSpan TimeSpan::FromMinutes(double minutes) { return Interval(minutes, 60'000.0); }
-TimeSpan TimeSpan::FromSeconds(double seconds) { return Interval(seconds, 1'000.0); }
-TimeSpan TimeSpan::FromMilliseconds(double milliseconds) { return Interval(milliseconds, 1.0); }
+TimeSpan TimeSpan::FromDays(double days) {
+    return Interval(days, 86'400'000.0);
+}
+TimeSpan TimeSpan::FromHours(double hours) {
+    return Interval(hours, 3'600'000.0);
+}
+TimeSpan TimeSpan::FromMinutes(double minutes) {
+    return Interval(minutes, 60'000.0);
+}
+TimeSpan TimeSpan::FromSeconds(double seconds) {
+    return Interval(seconds, 1'000.0);
+}
+TimeSpan TimeSpan::FromMilliseconds(double milliseconds) {
+    return Interval(milliseconds, 1.0);
+}
 
 TimeSpan TimeSpan::Duration() const {
     if (ticks_ == INT64_MIN) {
-        throw OverflowError("The duration cannot be returned for TimeSpan.MinValue because the absolute value of "
-                            "TimeSpan.MinValue exceeds the value of TimeSpan.MaxValue.");
+        throw OverflowError(
+            "The duration cannot be returned for TimeSpan.MinValue because the absolute value of "
+            "TimeSpan.MinValue exceeds the value of TimeSpan.MaxValue.");
     }
     return TimeSpan(ticks_ < 0 ? -ticks_ : ticks_);
 }

@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform::IPrefsStore;
 using platform::MemoryPrefsStore;
-using platform::SqlitePrefsStore;
+using SqliteStore = platform::SqlitePrefsStore;
 
 class TempFolder {
 public:
@@ -37,11 +37,11 @@ private:
 
 // The behaviour every store shares, run over each implementation.
 template <typename Store>
-class PrefsStoreContract : public ::testing::Test {
+class PrefsStore : public ::testing::Test {
 protected:
     std::unique_ptr<IPrefsStore> Make() {
-        if constexpr (std::is_same_v<Store, SqlitePrefsStore>) {
-            return std::make_unique<SqlitePrefsStore>(folder_.path());
+        if constexpr (std::is_same_v<Store, SqliteStore>) {
+            return std::make_unique<SqliteStore>(folder_.path());
         } else {
             return std::make_unique<Store>();
         }
@@ -49,10 +49,10 @@ protected:
     TempFolder folder_;
 };
 
-using StoreTypes = ::testing::Types<MemoryPrefsStore, SqlitePrefsStore>;
-TYPED_TEST_SUITE(PrefsStoreContract, StoreTypes);
+using StoreTypes = ::testing::Types<MemoryPrefsStore, SqliteStore>;
+TYPED_TEST_SUITE(PrefsStore, StoreTypes);
 
-TYPED_TEST(PrefsStoreContract, ReadsGiveDefaultsForAbsentKeysAndOtherKinds) {
+TYPED_TEST(PrefsStore, ReadsGiveDefaultsForAbsentKeysAndOtherKinds) {
     auto store = this->Make();
     EXPECT_FALSE(store->HasKey("k"));
     EXPECT_EQ(store->GetInt("k", 7), 7);
@@ -76,7 +76,7 @@ TYPED_TEST(PrefsStoreContract, ReadsGiveDefaultsForAbsentKeysAndOtherKinds) {
     EXPECT_EQ(store->GetInt("k", -1), -1);
 }
 
-TYPED_TEST(PrefsStoreContract, DeleteKeyAndDeleteAll) {
+TYPED_TEST(PrefsStore, DeleteKeyAndDeleteAll) {
     auto store = this->Make();
     store->SetInt("a", 1);
     store->SetString("b", "");
@@ -93,13 +93,13 @@ TYPED_TEST(PrefsStoreContract, DeleteKeyAndDeleteAll) {
 }
 
 // Opens a store in a folder, as the engine does at each start.
-class SqlitePrefsStoreTest : public ::testing::Test {
+class SqlitePrefsStore : public ::testing::Test {
 protected:
-    std::unique_ptr<SqlitePrefsStore> Open() { return std::make_unique<SqlitePrefsStore>(folder_.path()); }
+    std::unique_ptr<SqliteStore> Open() { return std::make_unique<SqliteStore>(folder_.path()); }
     TempFolder folder_;
 };
 
-TEST_F(SqlitePrefsStoreTest, OnlyFlushedChangesSurviveRestart) {
+TEST_F(SqlitePrefsStore, OnlyFlushedChangesSurviveRestart) {
     {
         auto store = Open();
         store->SetInt("level", 4);
@@ -107,9 +107,9 @@ TEST_F(SqlitePrefsStoreTest, OnlyFlushedChangesSurviveRestart) {
         store->SetString("name", "Kelmo");
         store->SetString("gone", "x");
         store->Save();
-        store->SetInt("level", 5);       // changed after the flush
-        store->SetInt("unsaved", 1);     // new after the flush
-        store->DeleteKey("name");        // deleted after the flush
+        store->SetInt("level", 5);    // changed after the flush
+        store->SetInt("unsaved", 1);  // new after the flush
+        store->DeleteKey("name");     // deleted after the flush
     }
     auto store = Open();
     EXPECT_EQ(store->GetInt("level"), 4);
@@ -126,7 +126,7 @@ TEST_F(SqlitePrefsStoreTest, OnlyFlushedChangesSurviveRestart) {
     EXPECT_EQ(store->GetInt("level"), 6);
 }
 
-TEST_F(SqlitePrefsStoreTest, DeleteAllThenSetsCommitTogether) {
+TEST_F(SqlitePrefsStore, DeleteAllThenSetsCommitTogether) {
     {
         auto store = Open();
         store->SetInt("a", 1);
@@ -142,7 +142,7 @@ TEST_F(SqlitePrefsStoreTest, DeleteAllThenSetsCommitTogether) {
     EXPECT_EQ(store->GetInt("c"), 3);
 }
 
-TEST_F(SqlitePrefsStoreTest, ValuesRoundTripExactly) {
+TEST_F(SqlitePrefsStore, ValuesRoundTripExactly) {
     const std::string binary("nul\0inside \xC3\xA9 \"quoted\" '; DROP TABLE prefs; --", 44);
     {
         auto store = Open();
@@ -167,8 +167,8 @@ TEST_F(SqlitePrefsStoreTest, ValuesRoundTripExactly) {
     EXPECT_EQ(store->GetString(""), "empty key");
 }
 
-TEST_F(SqlitePrefsStoreTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
-    const fs::path file = folder_.path() / SqlitePrefsStore::kDefaultFileName;
+TEST_F(SqlitePrefsStore, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
+    const fs::path file = folder_.path() / SqliteStore::kDefaultFileName;
     {
         std::ofstream out(file, std::ios::binary);
         out << "this is not a database, just garbage bytes \x01\x02\x03";
@@ -201,8 +201,8 @@ TEST_F(SqlitePrefsStoreTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
     EXPECT_EQ(Open()->GetInt("fresh"), 1);
 }
 
-TEST_F(SqlitePrefsStoreTest, DatabaseFailingItsQuickCheckIsMovedAside) {
-    const fs::path file = folder_.path() / SqlitePrefsStore::kDefaultFileName;
+TEST_F(SqlitePrefsStore, DatabaseFailingItsQuickCheckIsMovedAside) {
+    const fs::path file = folder_.path() / SqliteStore::kDefaultFileName;
     {
         auto store = Open();
         for (int i = 0; i < 2000; ++i) {
@@ -227,8 +227,8 @@ TEST_F(SqlitePrefsStoreTest, DatabaseFailingItsQuickCheckIsMovedAside) {
     EXPECT_TRUE(store->isPersistent());
 }
 
-TEST_F(SqlitePrefsStoreTest, SecondDamageInTheSameSecondGetsItsOwnName) {
-    const fs::path file = folder_.path() / SqlitePrefsStore::kDefaultFileName;
+TEST_F(SqlitePrefsStore, SecondDamageInTheSameSecondGetsItsOwnName) {
+    const fs::path file = folder_.path() / SqliteStore::kDefaultFileName;
     kelmo::test::LogCapture log;
     std::optional<fs::path> first;
     for (int round = 0; round < 2; ++round) {
@@ -241,21 +241,18 @@ TEST_F(SqlitePrefsStoreTest, SecondDamageInTheSameSecondGetsItsOwnName) {
     EXPECT_EQ(log.Count(platform::LogType::Error), 2u);
 }
 
-TEST_F(SqlitePrefsStoreTest, CreatesItsFolder) {
+TEST_F(SqlitePrefsStore, CreatesItsFolder) {
     const fs::path nested = folder_.path() / "a" / "b";
     {
-        SqlitePrefsStore store(nested);
+        SqliteStore store(nested);
         store.SetInt("x", 1);
         store.Save();
     }
-    EXPECT_TRUE(fs::exists(nested / SqlitePrefsStore::kDefaultFileName));
+    EXPECT_TRUE(fs::exists(nested / SqliteStore::kDefaultFileName));
 }
 
-// Counts flushes through the interface, as engine-level tests do.
-class SpyPrefsStore : public MemoryPrefsStore {};
-
 TEST(Prefs, FacadeForwardsToTheInstalledStore) {
-    SpyPrefsStore spy;
+    MemoryPrefsStore spy;  // counts the flushes that reach it
     platform::Prefs::Install(&spy);
     platform::Prefs::SetInt("i", 3);
     platform::Prefs::SetFloat("f", 2.5f);

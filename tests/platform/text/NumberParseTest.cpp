@@ -39,8 +39,9 @@ TEST(NumberParse, DoublesAcceptWhiteSpaceSignExponentAndGroups) {
 }
 
 TEST(NumberParse, DoublesRejectMalformedOrOutOfRangeText) {
-    const char* cases[] = {"", " ", "abc", "1.2.3", ",5", "1e", "1e+", "--1", "+-1", "1 2", "0x10", "1,5e",
-                           "1e400", "-1e309", "12.5f", ".", "e5", "1_000", "Infinityx", "1d"};
+    const char* cases[] = {"",      " ",   "abc", "1.2.3", ",5",        "1e",    "1e+",
+                           "--1",   "+-1", "1 2", "0x10",  "1,5e",      "1e400", "-1e309",
+                           "12.5f", ".",   "e5",  "1_000", "Infinityx", "1d"};
     for (const char* text : cases) {
         EXPECT_FALSE(TryParseDouble(text).has_value()) << text;
     }

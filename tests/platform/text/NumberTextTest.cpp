@@ -49,9 +49,16 @@ TEST(NumberText, DefaultTextOfDoublesIsGeneralWithFifteenDigits) {
 
 TEST(NumberText, DefaultTextOfFloatsHasSevenDigits) {
     const std::pair<float, const char*> cases[] = {
-        {0.1f, "0.1"},       {1.0f / 3.0f, "0.3333333"}, {59.6f, "59.6"},        {16777216.0f, "1.677722E+07"},
-        {1e7f, "1E+07"},     {1234567.0f, "1234567"},    {3.4028235e38f, "3.402823E+38"}, {-2.5f, "-2.5"},
-        {1e-5f, "1E-05"},    {std::numeric_limits<float>::quiet_NaN(), "NaN"},
+        {0.1f, "0.1"},
+        {1.0f / 3.0f, "0.3333333"},
+        {59.6f, "59.6"},
+        {16777216.0f, "1.677722E+07"},
+        {1e7f, "1E+07"},
+        {1234567.0f, "1234567"},
+        {3.4028235e38f, "3.402823E+38"},
+        {-2.5f, "-2.5"},
+        {1e-5f, "1E-05"},
+        {std::numeric_limits<float>::quiet_NaN(), "NaN"},
     };
     for (const auto& [value, text] : cases) {
         EXPECT_EQ(ToText(value), text) << text;
@@ -102,8 +109,12 @@ TEST(NumberText, StandardFormatsOfDoubles) {
         {0.1, "R", "0.1"},
         {1e15, "R", "1E+15"},
         {1234567890123456.8, "R", "1234567890123456.8"},
-        {1.5, "C", "\xC2\xA4" "1.50"},
-        {-1.5, "C0", "(\xC2\xA4" "2)"},
+        {1.5, "C",
+         "\xC2\xA4"
+         "1.50"},
+        {-1.5, "C0",
+         "(\xC2\xA4"
+         "2)"},
         {250, "", "250"},
         {12.5, "g", "12.5"},
         {1e20, "g", "1e+20"},

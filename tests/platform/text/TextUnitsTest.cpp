@@ -8,11 +8,11 @@ namespace {
 TEST(TextUnits, CountsUtf16CodeUnits) {
     EXPECT_EQ(platform::Utf16Length(""), 0u);
     EXPECT_EQ(platform::Utf16Length("abc"), 3u);
-    EXPECT_EQ(platform::Utf16Length("\xC3\xA9"), 1u);              // é
-    EXPECT_EQ(platform::Utf16Length("\xE2\x82\xAC"), 1u);          // €
-    EXPECT_EQ(platform::Utf16Length("\xF0\x9F\x90\x9F"), 2u);      // fish emoji, a surrogate pair
-    EXPECT_EQ(platform::Utf16Length("\xFF\xC3"), 2u);              // malformed bytes count one each
-    EXPECT_EQ(platform::Utf16Length("\xE2\x82"), 2u);              // truncated sequence
+    EXPECT_EQ(platform::Utf16Length("\xC3\xA9"), 1u);          // é
+    EXPECT_EQ(platform::Utf16Length("\xE2\x82\xAC"), 1u);      // €
+    EXPECT_EQ(platform::Utf16Length("\xF0\x9F\x90\x9F"), 2u);  // fish emoji, a surrogate pair
+    EXPECT_EQ(platform::Utf16Length("\xFF\xC3"), 2u);          // malformed bytes count one each
+    EXPECT_EQ(platform::Utf16Length("\xE2\x82"), 2u);          // truncated sequence
 }
 
 TEST(TextUnits, PadsByUtf16Width) {
@@ -51,7 +51,7 @@ TEST(TextCase, InvariantCaseMapping) {
     EXPECT_EQ(platform::ToUpperInvariant("screenGame"), "SCREENGAME");
     EXPECT_EQ(platform::ToUpperInvariant("\xC3\xBF\xC5\x93"), "\xC5\xB8\xC5\x92");  // ÿœ -> ŸŒ
     EXPECT_EQ(platform::ToLowerInvariant("\xCE\xA3\xCE\x86"), "\xCF\x83\xCE\xAC");  // ΣΆ -> σά
-    EXPECT_EQ(platform::ToUpperInvariant(U'\u00DF'), U'\u00DF');                   // ß has no single upper
+    EXPECT_EQ(platform::ToUpperInvariant(U'\u00DF'), U'\u00DF');                    // ß has no single upper
     EXPECT_EQ(platform::ToLowerInvariant(U'\u0130'), U'i');
     EXPECT_EQ(platform::ToUpperInvariant(U'\u0131'), U'I');
     EXPECT_EQ(platform::ToUpperInvariant(U'\u0148'), U'\u0147');
