@@ -8,6 +8,7 @@
 #include "app/HostOptions.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/io/Paths.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -23,6 +24,13 @@ int main(int argc, char** argv) {
     }
 
     platform::EngineConfig config;
+    try {
+        config.dataDir = platform::Paths::ResolveDataDir(options->dataDir);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kelmo: cannot use the data folder: %s\n", e.what());
+        return 1;
+    }
+    config.appPackageDir = KELMO_ASSETS_DIR;
     platform::Engine engine(config);
     engine.Boot();
     engine.RunFrames(options->frames);
@@ -34,6 +42,7 @@ int main(int argc, char** argv) {
     std::printf("kelmo: ran %lld frames (%.2f s of game time), %zu objects with %zu woken components at the end\n",
                 static_cast<long long>(platform::Time::frameCount()), platform::Time::timeAsDouble(), objectsAtEnd,
                 componentsAtEnd);
+    std::printf("data folder: %s\n", config.dataDir.c_str());
     std::printf("log: %llu messages, %llu warnings, %llu errors, %llu exceptions\n",
                 static_cast<unsigned long long>(log.CountOf(platform::LogType::Log)),
                 static_cast<unsigned long long>(log.CountOf(platform::LogType::Warning)),

@@ -5,6 +5,10 @@
 
 #include "platform/core/Assert.h"
 #include "platform/core/Errors.h"
+#include "platform/io/Paths.h"
+#include "platform/prefs/MemoryPrefsStore.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/prefs/SqlitePrefsStore.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
@@ -35,6 +39,18 @@ Engine::Engine(EngineConfig config) : config_(config), random_(config.randomSeed
         settableClock_ = std::make_unique<SettableDeviceClock>();
         Clock::Install(settableClock_.get());
     }
+    Paths::SetPersistentDataPath(config.dataDir);
+    Paths::SetAppPackagePath(config.appPackageDir);
+    if (config.prefsStore) {
+        prefs_ = config.prefsStore;
+    } else if (!config.dataDir.empty()) {
+        ownedPrefs_ = std::make_unique<SqlitePrefsStore>(config.dataDir);
+        prefs_ = ownedPrefs_.get();
+    } else {
+        ownedPrefs_ = std::make_unique<MemoryPrefsStore>();
+        prefs_ = ownedPrefs_.get();
+    }
+    Prefs::Install(prefs_);
     scenes_.push_back(std::make_unique<Scene>("StartUp", -1, nextSceneHandle_++));
     survivor_ = std::make_unique<Scene>("Survivors", -1, nextSceneHandle_++);
     activeScene_ = scenes_.front().get();
@@ -48,6 +64,8 @@ Engine::~Engine() {
     scenes_.clear();
     survivor_.reset();
     graveyard_.clear();
+    Prefs::Install(nullptr);
+    ownedPrefs_.reset();
     if (settableClock_) Clock::Install(nullptr);
     Random::Install(nullptr);
     Time::Install(nullptr);
@@ -192,6 +210,8 @@ void Engine::Quit() {
         auto handler = quitHandlers_[i];
         Guard(nullptr, handler);
     }
+    // As a device does when an app exits: what was set before quitting reaches the store.
+    Guard(nullptr, [this] { prefs_->Save(); });
     quit_ = true;
     auto destroyAll = [&](Scene& scene) {
         std::vector<SceneObject*> roots;

@@ -26,6 +26,7 @@
 namespace platform {
 
 class Component;
+class IPrefsStore;
 class Scene;
 class SceneObject;
 
@@ -53,6 +54,13 @@ struct EngineConfig {
     /// The headless clock is settable and advances with the frames; otherwise the host's clock.
     bool settableClock = true;
     bool logToStderr = true;
+    /// The persistent data folder; the preferences store lives there. Empty: preferences are
+    /// kept in memory only for this run.
+    std::string dataDir;
+    /// The read-only app package (the assets folder).
+    std::string appPackageDir;
+    /// A store to use instead of the engine's own (tests count flushes through one); not owned.
+    class IPrefsStore* prefsStore = nullptr;
 };
 
 class Engine {
@@ -69,6 +77,7 @@ public:
     LogService& log() { return log_; }
     TimeState& time() { return time_; }
     RandomGenerator& random() { return random_; }
+    IPrefsStore& prefs() { return *prefs_; }
     /// The settable device clock (headless runs); null when the host's clock is used.
     SettableDeviceClock* settableClock() { return settableClock_.get(); }
 
@@ -81,8 +90,8 @@ public:
     void RunFrame();
     void RunFrames(int count);
 
-    /// OnAppQuit to every woken component, the quit handlers, then every object is destroyed
-    /// through the normal destruction path.
+    /// OnAppQuit to every woken component, the quit handlers, the preferences flush, then every
+    /// object is destroyed through the normal destruction path.
     void Quit();
     bool hasQuit() const { return quit_; }
     /// Runs after OnAppQuit and before the objects are destroyed (e.g. the preferences flush).
@@ -182,6 +191,8 @@ private:
     TimeState time_;
     RandomGenerator random_;
     std::unique_ptr<SettableDeviceClock> settableClock_;
+    std::unique_ptr<IPrefsStore> ownedPrefs_;
+    IPrefsStore* prefs_ = nullptr;
 
     std::vector<std::unique_ptr<Scene>> scenes_;  // load order; the start-up scene first
     std::unique_ptr<Scene> survivor_;

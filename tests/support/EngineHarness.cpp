@@ -1,5 +1,11 @@
 #include "tests/support/EngineHarness.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "tests/support/TempFolder.h"
+
 namespace kelmo::test {
 
 platform::EngineConfig EngineHarness::DefaultConfig() {
@@ -9,15 +15,27 @@ platform::EngineConfig EngineHarness::DefaultConfig() {
     config.randomSeed = 12345;
     config.settableClock = true;
     config.logToStderr = false;
+    config.appPackageDir = KELMO_SOURCE_DIR "/assets";
     return config;
 }
 
-EngineHarness::EngineHarness(platform::EngineConfig config)
-    : engine_(std::make_unique<platform::Engine>(config)), log_(std::make_unique<LogCapture>()) {}
+EngineHarness::EngineHarness(platform::EngineConfig config) {
+    if (config.dataDir.empty() && !config.prefsStore) {
+        config.dataDir = MakeTempFolder("kelmo-test-");
+        ownsDataDir_ = true;
+    }
+    dataDir_ = config.dataDir;
+    engine_ = std::make_unique<platform::Engine>(config);
+    log_ = std::make_unique<LogCapture>();
+}
 
 EngineHarness::~EngineHarness() {
     log_.reset();
     engine_.reset();
+    if (ownsDataDir_) {
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir_, ec);
+    }
 }
 
 }  // namespace kelmo::test

@@ -14,7 +14,10 @@ public:
     explicit EngineHarness(platform::EngineConfig config = DefaultConfig());
     ~EngineHarness();
 
+    /// Fixed step, seeded random, settable clock, silent stderr, and a data folder of its own
+    /// (a fresh temporary folder, removed when the harness ends).
     static platform::EngineConfig DefaultConfig();
+    const std::string& dataDir() const { return dataDir_; }
 
     platform::Engine& engine() { return *engine_; }
     LogCapture& log() { return *log_; }
@@ -24,6 +27,8 @@ public:
     void Step(int frames = 1) { engine_->RunFrames(frames); }
 
 private:
+    std::string dataDir_;
+    bool ownsDataDir_ = false;
     std::unique_ptr<platform::Engine> engine_;
     std::unique_ptr<LogCapture> log_;
 };

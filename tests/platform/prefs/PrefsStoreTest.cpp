@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/TempFolder.h"
+
 #include <stdlib.h>
 
 #include <cmath>
@@ -19,21 +21,7 @@ using platform::IPrefsStore;
 using platform::MemoryPrefsStore;
 using SqliteStore = platform::SqlitePrefsStore;
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "kelmo-prefs-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using kelmo::test::TempFolder;
 
 // The behaviour every store shares, run over each implementation.
 template <typename Store>
@@ -168,7 +156,7 @@ TEST_F(SqlitePrefsStore, ValuesRoundTripExactly) {
 }
 
 TEST_F(SqlitePrefsStore, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
-    const fs::path file = folder_.path() / SqliteStore::kDefaultFileName;
+    const fs::path file = fs::path(folder_.path()) / SqliteStore::kDefaultFileName;
     {
         std::ofstream out(file, std::ios::binary);
         out << "this is not a database, just garbage bytes \x01\x02\x03";
@@ -202,7 +190,7 @@ TEST_F(SqlitePrefsStore, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
 }
 
 TEST_F(SqlitePrefsStore, DatabaseFailingItsQuickCheckIsMovedAside) {
-    const fs::path file = folder_.path() / SqliteStore::kDefaultFileName;
+    const fs::path file = fs::path(folder_.path()) / SqliteStore::kDefaultFileName;
     {
         auto store = Open();
         for (int i = 0; i < 2000; ++i) {
@@ -228,7 +216,7 @@ TEST_F(SqlitePrefsStore, DatabaseFailingItsQuickCheckIsMovedAside) {
 }
 
 TEST_F(SqlitePrefsStore, SecondDamageInTheSameSecondGetsItsOwnName) {
-    const fs::path file = folder_.path() / SqliteStore::kDefaultFileName;
+    const fs::path file = fs::path(folder_.path()) / SqliteStore::kDefaultFileName;
     kelmo::test::LogCapture log;
     std::optional<fs::path> first;
     for (int round = 0; round < 2; ++round) {
@@ -242,7 +230,7 @@ TEST_F(SqlitePrefsStore, SecondDamageInTheSameSecondGetsItsOwnName) {
 }
 
 TEST_F(SqlitePrefsStore, CreatesItsFolder) {
-    const fs::path nested = folder_.path() / "a" / "b";
+    const fs::path nested = fs::path(folder_.path()) / "a" / "b";
     {
         SqliteStore store(nested);
         store.SetInt("x", 1);
