@@ -41,7 +41,7 @@ protected:
 
 private:
     friend class Engine;
-    friend class ObjectLifecycle;
+    friend class AssetDatabase;
     void MarkDead();
 
     std::string name_;

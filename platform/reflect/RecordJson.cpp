@@ -133,6 +133,17 @@ void WriteRecordJson(JsonWriter& writer, const TypeInfo& type, const void* insta
     writer.WriteObjectEnd();
 }
 
+void WriteObjectJson(JsonWriter& writer, const Object& object) {
+    writer.WriteObjectStart();
+    for (const FieldInfo* field : SerializedFields(object.GetType())) {
+        if (!field->address) continue;
+        writer.WritePropertyName(field->name);
+        void* owner = InstanceAddress(*field->declaringType, const_cast<Object&>(object));
+        WriteValueJson(writer, *field->type, field->address(owner));
+    }
+    writer.WriteObjectEnd();
+}
+
 bool ReadValueJson(const JsonNodePtr& node, const ValueType& type, void* value) {
     MathLayout layout{};
     if (MathLayoutOf(type.kind, layout)) return ReadFloats(node, static_cast<float*>(value), layout);
@@ -209,13 +220,50 @@ bool ReadValueJson(const JsonNodePtr& node, const ValueType& type, void* value) 
     }
 }
 
-void ReadRecordJson(const JsonNode& object, const TypeInfo& type, void* instance) {
+namespace {
+void ReadMembersJson(const JsonNode& json, const TypeInfo& type, Object* object, void* record) {
     for (const FieldInfo* field : SerializedFields(type)) {
         if (!field->address) continue;
-        JsonNodePtr member = object.Find(field->name);
-        if (!member && !object.ContainsKey(field->name)) continue;
-        ReadValueJson(member, *field->type, field->address(instance));
+        JsonNodePtr member = json.Find(field->name);
+        if (!member && !json.ContainsKey(field->name)) continue;
+        void* owner = object ? InstanceAddress(*field->declaringType, *object) : record;
+        ReadValueJson(member, *field->type, field->address(owner));
     }
+}
+
+bool ParseObjectText(std::string_view text, JsonNodePtr& root, std::string* error) {
+    try {
+        root = JsonNode::Parse(text);
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return false;
+    }
+    if (!root || root->type() != JsonType::Object) {
+        if (error) *error = "JSON text is not an object";
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+void ReadRecordJson(const JsonNode& object, const TypeInfo& type, void* instance) {
+    ReadMembersJson(object, type, nullptr, instance);
+}
+
+void ReadObjectJson(const JsonNode& json, Object& object) { ReadMembersJson(json, object.GetType(), &object, nullptr); }
+
+std::string ObjectToJson(const Object& object, bool pretty) {
+    JsonWriter writer;
+    writer.SetPrettyPrint(pretty);
+    WriteObjectJson(writer, object);
+    return writer.text();
+}
+
+bool ObjectFromJson(std::string_view text, Object& object, std::string* error) {
+    JsonNodePtr root;
+    if (!ParseObjectText(text, root, error)) return false;
+    ReadObjectJson(*root, object);
+    return true;
 }
 
 std::string RecordToJson(const TypeInfo& type, const void* instance, bool pretty) {
@@ -227,16 +275,7 @@ std::string RecordToJson(const TypeInfo& type, const void* instance, bool pretty
 
 bool RecordFromJson(std::string_view text, const TypeInfo& type, void* instance, std::string* error) {
     JsonNodePtr root;
-    try {
-        root = JsonNode::Parse(text);
-    } catch (const std::exception& e) {
-        if (error) *error = e.what();
-        return false;
-    }
-    if (!root || root->type() != JsonType::Object) {
-        if (error) *error = "JSON text is not an object";
-        return false;
-    }
+    if (!ParseObjectText(text, root, error)) return false;
     ReadRecordJson(*root, type, instance);
     return true;
 }

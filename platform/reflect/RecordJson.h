@@ -32,28 +32,32 @@ bool ReadValueJson(const JsonNodePtr& node, const ValueType& type, void* value);
 /// Reads the members of a JSON object into the designer fields of `instance`.
 void ReadRecordJson(const JsonNode& object, const TypeInfo& type, void* instance);
 
+/// The same for an engine object's designer fields (each read through its declaring class).
+void WriteObjectJson(JsonWriter& writer, const Object& object);
+void ReadObjectJson(const JsonNode& json, Object& object);
+
 std::string RecordToJson(const TypeInfo& type, const void* instance, bool pretty = false);
+std::string ObjectToJson(const Object& object, bool pretty = false);
+bool ObjectFromJson(std::string_view text, Object& object, std::string* error = nullptr);
 bool RecordFromJson(std::string_view text, const TypeInfo& type, void* instance, std::string* error = nullptr);
 
 /// The record or object `value` as JSON text.
 template <class T>
 std::string ToJson(const T& value, bool pretty = false) {
-    const TypeInfo& type = T::StaticType();
     if constexpr (std::is_base_of_v<Object, T>) {
-        return RecordToJson(type, InstanceAddress(type, const_cast<T&>(value)), pretty);
+        return ObjectToJson(value, pretty);
     } else {
-        return RecordToJson(type, &value, pretty);
+        return RecordToJson(T::StaticType(), &value, pretty);
     }
 }
 
 /// Reads JSON text into `value`; false (nothing thrown) when the text is malformed.
 template <class T>
 bool FromJson(std::string_view text, T& value, std::string* error = nullptr) {
-    const TypeInfo& type = T::StaticType();
     if constexpr (std::is_base_of_v<Object, T>) {
-        return RecordFromJson(text, type, InstanceAddress(type, value), error);
+        return ObjectFromJson(text, value, error);
     } else {
-        return RecordFromJson(text, type, &value, error);
+        return RecordFromJson(text, T::StaticType(), &value, error);
     }
 }
 

@@ -22,6 +22,13 @@ SceneObject::~SceneObject() {
 
 Ref<SceneObject> SceneObject::Create(std::string name) { return Create(std::move(name), Ref<Transform>()); }
 
+std::unique_ptr<SceneObject> SceneObject::CreateDetached(std::string name) {
+    auto object = std::make_unique<SceneObject>();
+    object->SetName(std::move(name));
+    object->activeInHierarchy_ = true;
+    return object;
+}
+
 Ref<SceneObject> SceneObject::Create(std::string name, const Ref<Transform>& parent) {
     Engine& engine = Engine::Current();
     auto object = std::make_unique<SceneObject>();

@@ -30,6 +30,9 @@ public:
     /// Creates an active object under `parent` (in its scene), or a root of the active scene
     /// when `parent` is absent.
     static Ref<SceneObject> Create(std::string name, const Ref<Transform>& parent);
+    /// Creates an object in no scene, like a template: it never wakes until the content layer
+    /// inserts it into a scene. Its children are made with `Create(name, parent)`.
+    static std::unique_ptr<SceneObject> CreateDetached(std::string name);
 
     Transform& transform() const { return *transform_; }
 

@@ -1,0 +1,55 @@
+#pragma once
+// DataAsset: designer data that lives outside any scene (level tables, fish records). A data
+// asset file is loaded once per run; every reference to it is the same object. Data assets are
+// enabled when loaded or created, their destroy hook runs when they are destroyed, unloaded or
+// at quit, and the serialization hooks run after their fields are read and before they are
+// written.
+
+#include <string>
+
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
+
+namespace platform {
+
+class DataAsset : public Object {
+    KELMO_OBJECT(DataAsset, Object, "platform.DataAsset")
+public:
+    DataAsset() = default;
+
+    /// The asset path it was loaded from ("data/Level1"), empty for one made at run time.
+    const std::string& assetPath() const { return assetPath_; }
+
+    /// Makes a data asset of type T at run time (enabled at once); the engine owns it.
+    template <class T>
+    static Ref<T> Create() {
+        return RefCast<T>(CreateOfType(T::StaticType()));
+    }
+    static Ref<DataAsset> CreateOfType(const TypeInfo& type);
+
+protected:
+    virtual void OnEnable() {}
+    virtual void OnDestroy() {}
+    virtual void OnAfterDeserialize() {}
+    virtual void OnBeforeSerialize() {}
+
+private:
+    friend class AssetDatabase;
+    std::string assetPath_;
+    bool enabled_ = false;
+};
+
+/// Text (or bytes) from the app package, such as the "BuildInfo" resource.
+class TextAsset final : public Object {
+    KELMO_OBJECT(TextAsset, Object, "platform.TextAsset")
+public:
+    TextAsset() = default;
+    const std::string& text() const { return text_; }
+    const std::string& bytes() const { return text_; }
+
+private:
+    friend class AssetDatabase;
+    std::string text_;
+};
+
+}  // namespace platform
