@@ -36,61 +36,75 @@ void DelayedCallScheduler::InvokeRepeating(const Component& host, Call call, flo
 void DelayedCallScheduler::Schedule(const Component& host, Call call, double delay, double interval) {
     if (!host.IsAlive() || !call) return;
     if (!(delay > 0.0)) delay = 0.0;  // negative and NaN alike
-    Insert(Entry{nextId_++, host.handle(), std::move(call), Time::timeAsDouble() + delay, interval});
+    Entry entry{nextId_++, host.handle(), std::move(call), Time::timeAsDouble() + delay, interval};
+    if (running_) {
+        incoming_.push_back(std::move(entry));
+    } else {
+        Push(std::move(entry));
+    }
 }
 
-void DelayedCallScheduler::Insert(Entry entry) {
-    auto it = std::upper_bound(entries_.begin(), entries_.end(), entry, [](const Entry& a, const Entry& b) {
-        return a.due < b.due || (a.due == b.due && a.id < b.id);
-    });
-    entries_.insert(it, std::move(entry));
+namespace {
+// Orders the heap so that its front is the earliest due call, the first scheduled among equals.
+struct DueLater {
+    template <class E>
+    bool operator()(const E& a, const E& b) const {
+        return a.due > b.due || (a.due == b.due && a.id > b.id);
+    }
+};
+
+template <class Entries, class Pred>
+bool AnyOf(const Entries& a, const Entries& b, Pred pred) {
+    return std::any_of(a.begin(), a.end(), pred) || std::any_of(b.begin(), b.end(), pred);
+}
+}  // namespace
+
+void DelayedCallScheduler::Push(Entry entry) {
+    heap_.push_back(std::move(entry));
+    std::push_heap(heap_.begin(), heap_.end(), DueLater{});
 }
 
 void DelayedCallScheduler::Cancel(const Component& host) {
-    std::erase_if(entries_, [&](const Entry& e) { return e.host == host.handle(); });
+    auto ofHost = [&](const Entry& e) { return e.host == host.handle(); };
+    if (std::erase_if(heap_, ofHost) > 0) std::make_heap(heap_.begin(), heap_.end(), DueLater{});
+    std::erase_if(incoming_, ofHost);
 }
 
 void DelayedCallScheduler::Cancel(const Component& host, const Call& call) {
-    std::erase_if(entries_, [&](const Entry& e) { return e.host == host.handle() && e.call == call; });
+    auto matches = [&](const Entry& e) { return e.host == host.handle() && e.call == call; };
+    if (std::erase_if(heap_, matches) > 0) std::make_heap(heap_.begin(), heap_.end(), DueLater{});
+    std::erase_if(incoming_, matches);
 }
 
 bool DelayedCallScheduler::IsInvoking(const Component& host) const {
-    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.host == host.handle(); });
+    return AnyOf(heap_, incoming_, [&](const Entry& e) { return e.host == host.handle(); });
 }
 
 bool DelayedCallScheduler::IsInvoking(const Component& host, const Call& call) const {
-    return std::any_of(entries_.begin(), entries_.end(),
-                       [&](const Entry& e) { return e.host == host.handle() && e.call == call; });
+    return AnyOf(heap_, incoming_, [&](const Entry& e) { return e.host == host.handle() && e.call == call; });
 }
 
 void DelayedCallScheduler::RunDue() {
+    if (running_) return;
+    running_ = true;
     const double now = Time::timeAsDouble();
-    const std::uint64_t firstNew = nextId_;
-    std::size_t i = 0;
-    while (i < entries_.size()) {
-        Entry& entry = entries_[i];
-        if (entry.due > now + kDueTolerance) break;
-        if (entry.id >= firstNew) {
-            ++i;
-            continue;
-        }
+    while (!heap_.empty() && heap_.front().due <= now + kDueTolerance) {
+        std::pop_heap(heap_.begin(), heap_.end(), DueLater{});
+        Entry entry = std::move(heap_.back());
+        heap_.pop_back();
         auto* host = static_cast<Component*>(ObjectTable::Resolve(entry.host));
-        if (!host || !entry.call.IsCallable()) {
-            entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
-            continue;
-        }
-        Entry taken = std::move(entry);
-        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
-        Call call = taken.call;
-        if (taken.interval > 0.0) {
-            // Back in the list before the call, so that the call can cancel its repetitions.
-            taken.due += taken.interval;
-            Insert(std::move(taken));
+        if (!host || !entry.call.IsCallable()) continue;
+        Call call = entry.interval > 0.0 ? entry.call : std::move(entry.call);
+        if (entry.interval > 0.0) {
+            // Back in the heap before the call, so that the call can cancel its repetitions.
+            entry.due += entry.interval;
+            Push(std::move(entry));
         }
         engine_.Guard(host, [&call] { call(); });
-        // The call may have scheduled or cancelled anything.
-        i = 0;
     }
+    running_ = false;
+    for (Entry& entry : incoming_) Push(std::move(entry));
+    incoming_.clear();
 }
 
 }  // namespace platform

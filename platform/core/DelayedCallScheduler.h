@@ -47,7 +47,7 @@ public:
     bool IsInvoking(const Component& host) const;
     bool IsInvoking(const Component& host, const Call& call) const;
     /// Delayed calls waiting, over all components.
-    std::size_t pendingCount() const { return entries_.size(); }
+    std::size_t pendingCount() const { return heap_.size() + incoming_.size(); }
 
     /// The delayed-call pass: makes every call that is due.
     void RunDue();
@@ -62,11 +62,13 @@ private:
     };
 
     void Schedule(const Component& host, Call call, double delay, double interval);
-    void Insert(Entry entry);
+    void Push(Entry entry);
 
     Engine& engine_;
-    std::vector<Entry> entries_;  // ordered by (due, id)
+    std::vector<Entry> heap_;      // min-heap on (due, id)
+    std::vector<Entry> incoming_;  // scheduled during a pass; joins the heap after it
     std::uint64_t nextId_ = 1;
+    bool running_ = false;
 };
 
 }  // namespace platform
