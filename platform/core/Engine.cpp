@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "platform/core/Assert.h"
+#include "platform/core/DelayedCallScheduler.h"
 #include "platform/core/Errors.h"
+#include "platform/core/RoutineScheduler.h"
 #include "platform/io/Paths.h"
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/prefs/Prefs.h"
@@ -54,10 +56,15 @@ Engine::Engine(EngineConfig config) : config_(config), random_(config.randomSeed
     scenes_.push_back(std::make_unique<Scene>("StartUp", -1, nextSceneHandle_++));
     survivor_ = std::make_unique<Scene>("Survivors", -1, nextSceneHandle_++);
     activeScene_ = scenes_.front().get();
+    delayedCalls_ = std::make_unique<DelayedCallScheduler>(*this);
+    routines_ = std::make_unique<RoutineScheduler>(*this);
 }
 
 Engine::~Engine() {
     ++busy_;
+    // Routine frames point at their components: they go first.
+    routines_.reset();
+    delayedCalls_.reset();
     passList_.clear();
     startQueue_.clear();
     pendingDestroy_.clear();

@@ -26,7 +26,9 @@
 namespace platform {
 
 class Component;
+class DelayedCallScheduler;
 class IPrefsStore;
+class RoutineScheduler;
 class Scene;
 class SceneObject;
 
@@ -80,6 +82,10 @@ public:
     IPrefsStore& prefs() { return *prefs_; }
     /// The settable device clock (headless runs); null when the host's clock is used.
     SettableDeviceClock* settableClock() { return settableClock_.get(); }
+    /// The routines of every component (Component::StartRoutine and friends).
+    RoutineScheduler& routines() { return *routines_; }
+    /// The delayed calls of every component (Component::Invoke and friends).
+    DelayedCallScheduler& delayedCalls() { return *delayedCalls_; }
 
     /// Static load hooks run before the first scene, in registration order. Objects they
     /// create live in the start-up scene.
@@ -153,6 +159,8 @@ public:
     void Reparent(SceneObject& object, SceneObject* parent);
 
 private:
+    friend class RoutineScheduler;  // runs routine code under a BusyScope
+
     // Held by every entry point that runs callbacks: memory of objects destroyed meanwhile is
     // kept until the outermost scope ends, so nothing in flight ever touches freed memory.
     struct BusyScope {
@@ -220,6 +228,8 @@ private:
     bool quit_ = false;
     bool inFrame_ = false;
     Ticks clockTicksApplied_ = 0;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<DelayedCallScheduler> delayedCalls_;
 };
 
 /// Destroys an object or component in this frame's destruction phase (or the next one when

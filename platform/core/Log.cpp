@@ -50,6 +50,11 @@ void LogService::Write(LogType type, std::string message, const Object* context)
             // A failing listener must not take the log down with it.
         }
     }
+    try {
+        messageReceived_.Raise(entry);
+    } catch (...) {
+        // As for listeners: the handler's raise ends, the log goes on.
+    }
     --depth_;
 }
 
@@ -62,6 +67,8 @@ int LogService::AddListener(LogListener listener) {
 void LogService::RemoveListener(int id) {
     std::erase_if(listeners_, [id](const Slot& s) { return s.id == id; });
 }
+
+Event<const LogEntry&>& Log::messageReceived() { return Service().messageReceived(); }
 
 LogService& Log::Service() { return g_installed ? *g_installed : DefaultService(); }
 void Log::Install(LogService* service) { g_installed = service; }

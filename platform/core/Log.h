@@ -1,7 +1,8 @@
 #pragma once
 // The engine log. Every message has a type, a stack-trace text (headless: one synthetic
 // line naming the context, or empty) and an optional context object. Listeners receive
-// each message synchronously on the calling thread; the stderr sink can be switched off.
+// each message synchronously on the calling thread, then the log-message event is raised; the
+// stderr sink can be switched off.
 
 #include <cstdint>
 #include <exception>
@@ -9,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/core/Event.h"
 
 namespace platform {
 
@@ -39,6 +42,10 @@ public:
     int AddListener(LogListener listener);
     void RemoveListener(int id);
 
+    /// Raised for every message, after the listeners. A handler that throws ends that raise; the
+    /// log swallows the exception (logging it would recurse).
+    Event<const LogEntry&>& messageReceived() { return messageReceived_; }
+
     void SetStderrEnabled(bool enabled) { stderrEnabled_ = enabled; }
     bool stderrEnabled() const { return stderrEnabled_; }
 
@@ -50,6 +57,7 @@ private:
         LogListener listener;
     };
     std::vector<Slot> listeners_;
+    Event<const LogEntry&> messageReceived_;
     int nextId_ = 1;
     bool stderrEnabled_ = true;
     int depth_ = 0;
@@ -66,6 +74,9 @@ public:
     /// Logs an exception as "Kind: message" with type Exception.
     static void Exception(const std::exception& e, const Object* context = nullptr);
     static void Write(LogType type, std::string message, const Object* context = nullptr);
+
+    /// The current log's message event (see LogService::messageReceived).
+    static Event<const LogEntry&>& messageReceived();
 
     static LogService& Service();
     /// The service the facade forwards to; the engine installs its own and removes it when it ends.

@@ -1,6 +1,8 @@
 #include "platform/scene/Component.h"
 
+#include "platform/core/DelayedCallScheduler.h"
 #include "platform/core/Engine.h"
+#include "platform/core/RoutineScheduler.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 
@@ -37,6 +39,25 @@ void Component::SetName(std::string name) {
     } else {
         Object::SetName(std::move(name));
     }
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    return Engine::Current().routines().Start(*this, std::move(routine));
+}
+void Component::StopRoutine(RoutineHandle handle) { Engine::Current().routines().Stop(*this, handle); }
+void Component::StopAllRoutines() { Engine::Current().routines().StopAll(*this); }
+
+void Component::Invoke(const Delegate<void()>& call, float seconds) {
+    Engine::Current().delayedCalls().Invoke(*this, call, seconds);
+}
+void Component::InvokeRepeating(const Delegate<void()>& call, float delay, float interval) {
+    Engine::Current().delayedCalls().InvokeRepeating(*this, call, delay, interval);
+}
+void Component::CancelInvoke() { Engine::Current().delayedCalls().Cancel(*this); }
+void Component::CancelInvoke(const Delegate<void()>& call) { Engine::Current().delayedCalls().Cancel(*this, call); }
+bool Component::IsInvoking() const { return Engine::Current().delayedCalls().IsInvoking(*this); }
+bool Component::IsInvoking(const Delegate<void()>& call) const {
+    return Engine::Current().delayedCalls().IsInvoking(*this, call);
 }
 
 }  // namespace platform

@@ -11,11 +11,17 @@
 // - OnDisable goes only to components that were enabled and active; a component that never
 //   woke gets neither OnDisable nor OnDestroy.
 // - An exception escaping a callback is logged with type Exception and the frame goes on.
+// - Routines (see Routine.h) belong to the component that starts them: they stop when it is
+//   destroyed or its object stops being active in the hierarchy, not when it is disabled.
+// - Delayed calls (see DelayedCallScheduler.h) keep running while the component is disabled or
+//   its object inactive; destroying the component cancels them.
 
 #include <string>
 
+#include "platform/core/Delegate.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
 
 namespace platform {
 
@@ -54,6 +60,31 @@ public:
 
     bool hasWoken() const { return woke_; }
     bool hasStarted() const { return started_; }
+
+    // Routines.
+    /// Runs `routine` to its first suspension and makes it this component's routine. On an
+    /// object that is not active in the hierarchy (or a destroyed component) it logs an error,
+    /// starts nothing and returns an empty handle.
+    RoutineHandle StartRoutine(Routine routine);
+    /// Stops a routine this component started; a handle of another component's routine, or of
+    /// one that ended, does nothing.
+    void StopRoutine(RoutineHandle handle);
+    /// Stops every routine this component started.
+    void StopAllRoutines();
+
+    // Delayed calls, identified by (this component, the delegate): `Invoke(Bind(*this, &Boat::Sink), 2)`.
+    /// Calls `call` once after `seconds` of scaled time.
+    void Invoke(const Delegate<void()>& call, float seconds);
+    /// Calls `call` after `delay`, then every `interval` seconds of scaled time.
+    void InvokeRepeating(const Delegate<void()>& call, float delay, float interval);
+    /// Cancels every delayed call of this component.
+    void CancelInvoke();
+    /// Cancels this component's delayed calls of `call`.
+    void CancelInvoke(const Delegate<void()>& call);
+    /// True while this component has a delayed call waiting.
+    bool IsInvoking() const;
+    /// True while this component has a delayed call of `call` waiting.
+    bool IsInvoking(const Delegate<void()>& call) const;
 
 protected:
     Component();
