@@ -21,11 +21,11 @@ DelayedCallScheduler::DelayedCallScheduler(Engine& engine) : engine_(engine) {
     });
 }
 
-void DelayedCallScheduler::Invoke(const Component& host, Call call, float seconds) {
+void DelayedCallScheduler::Invoke(Component& host, Call call, float seconds) {
     Schedule(host, std::move(call), detail::SecondsFromFloat(seconds), 0.0);
 }
 
-void DelayedCallScheduler::InvokeRepeating(const Component& host, Call call, float delay, float interval) {
+void DelayedCallScheduler::InvokeRepeating(Component& host, Call call, float delay, float interval) {
     if (!(interval > 0.0f)) {
         engine_.log().Write(LogType::Error, "InvokeRepeating needs a positive interval", &host);
         return;
@@ -33,10 +33,11 @@ void DelayedCallScheduler::InvokeRepeating(const Component& host, Call call, flo
     Schedule(host, std::move(call), detail::SecondsFromFloat(delay), detail::SecondsFromFloat(interval));
 }
 
-void DelayedCallScheduler::Schedule(const Component& host, Call call, double delay, double interval) {
+void DelayedCallScheduler::Schedule(Component& host, Call call, double delay, double interval) {
     if (!host.IsAlive() || !call) return;
     if (!(delay > 0.0)) delay = 0.0;  // negative and NaN alike
     Entry entry{nextId_++, host.handle(), std::move(call), Time::timeAsDouble() + delay, interval};
+    ++host.delayedCallCount_;
     if (running_) {
         incoming_.push_back(std::move(entry));
     } else {
@@ -64,21 +65,24 @@ void DelayedCallScheduler::Push(Entry entry) {
     std::push_heap(heap_.begin(), heap_.end(), DueLater{});
 }
 
-void DelayedCallScheduler::Cancel(const Component& host) {
-    auto ofHost = [&](const Entry& e) { return e.host == host.handle(); };
-    if (std::erase_if(heap_, ofHost) > 0) std::make_heap(heap_.begin(), heap_.end(), DueLater{});
-    std::erase_if(incoming_, ofHost);
+template <class Pred>
+void DelayedCallScheduler::EraseIf(Component& host, Pred pred) {
+    if (host.delayedCallCount_ == 0) return;
+    const std::size_t erased = std::erase_if(heap_, pred);
+    if (erased > 0) std::make_heap(heap_.begin(), heap_.end(), DueLater{});
+    const std::size_t total = erased + std::erase_if(incoming_, pred);
+    host.delayedCallCount_ -= static_cast<std::uint32_t>(total);
 }
 
-void DelayedCallScheduler::Cancel(const Component& host, const Call& call) {
-    auto matches = [&](const Entry& e) { return e.host == host.handle() && e.call == call; };
-    if (std::erase_if(heap_, matches) > 0) std::make_heap(heap_.begin(), heap_.end(), DueLater{});
-    std::erase_if(incoming_, matches);
+void DelayedCallScheduler::Cancel(Component& host) {
+    EraseIf(host, [&](const Entry& e) { return e.host == host.handle(); });
 }
 
-bool DelayedCallScheduler::IsInvoking(const Component& host) const {
-    return AnyOf(heap_, incoming_, [&](const Entry& e) { return e.host == host.handle(); });
+void DelayedCallScheduler::Cancel(Component& host, const Call& call) {
+    EraseIf(host, [&](const Entry& e) { return e.host == host.handle() && e.call == call; });
 }
+
+bool DelayedCallScheduler::IsInvoking(const Component& host) const { return host.delayedCallCount_ > 0; }
 
 bool DelayedCallScheduler::IsInvoking(const Component& host, const Call& call) const {
     return AnyOf(heap_, incoming_, [&](const Entry& e) { return e.host == host.handle() && e.call == call; });
@@ -93,12 +97,18 @@ void DelayedCallScheduler::RunDue() {
         Entry entry = std::move(heap_.back());
         heap_.pop_back();
         auto* host = static_cast<Component*>(ObjectTable::Resolve(entry.host));
-        if (!host || !entry.call.IsCallable()) continue;
+        if (!host) continue;
+        if (!entry.call.IsCallable()) {
+            --host->delayedCallCount_;
+            continue;
+        }
         Call call = entry.interval > 0.0 ? entry.call : std::move(entry.call);
         if (entry.interval > 0.0) {
             // Back in the heap before the call, so that the call can cancel its repetitions.
             entry.due += entry.interval;
             Push(std::move(entry));
+        } else {
+            --host->delayedCallCount_;
         }
         engine_.Guard(host, [&call] { call(); });
     }

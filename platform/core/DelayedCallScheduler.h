@@ -36,14 +36,14 @@ public:
 
     /// Calls `call` once after `seconds` (a negative delay counts as zero). Nothing for a
     /// destroyed component or an empty delegate.
-    void Invoke(const Component& host, Call call, float seconds);
+    void Invoke(Component& host, Call call, float seconds);
     /// Calls `call` after `delay`, then every `interval` seconds. A non-positive interval logs
     /// an error and schedules nothing.
-    void InvokeRepeating(const Component& host, Call call, float delay, float interval);
+    void InvokeRepeating(Component& host, Call call, float delay, float interval);
     /// Cancels every delayed call of `host`.
-    void Cancel(const Component& host);
+    void Cancel(Component& host);
     /// Cancels the delayed calls of `host` made with a delegate equal to `call`.
-    void Cancel(const Component& host, const Call& call);
+    void Cancel(Component& host, const Call& call);
     bool IsInvoking(const Component& host) const;
     bool IsInvoking(const Component& host, const Call& call) const;
     /// Delayed calls waiting, over all components.
@@ -61,8 +61,10 @@ private:
         double interval;  // 0 for a single call
     };
 
-    void Schedule(const Component& host, Call call, double delay, double interval);
+    void Schedule(Component& host, Call call, double delay, double interval);
     void Push(Entry entry);
+    template <class Pred>
+    void EraseIf(Component& host, Pred pred);
 
     Engine& engine_;
     std::vector<Entry> heap_;      // min-heap on (due, id)

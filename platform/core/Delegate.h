@@ -99,17 +99,17 @@ public:
     /// A member function of `object`. An engine object (or one reachable as an engine object)
     /// becomes the owner.
     template <class C, class M>
-        requires std::is_member_function_pointer_v<M> && (!detail::kIsRef<std::remove_cv_t<C>>) &&
-                 std::is_invocable_r_v<R, M, C&, Args...>
-    Delegate(C& object, M method) {
+    requires std::is_member_function_pointer_v<M> &&
+        (!detail::kIsRef<std::remove_cv_t<C>>)&&std::is_invocable_r_v<R, M, C&, Args...> Delegate(C& object,
+                                                                                                  M method) {
         BindMember(&object, method, Ref<Object>(detail::AsEngineObject(&object)));
     }
 
     /// A member function of the object `object` names. A ref that is empty throws
     /// ArgumentNullError; a dead one makes a delegate whose owner is already dead.
     template <class C, class M>
-        requires std::is_member_function_pointer_v<M> && std::is_invocable_r_v<R, M, C&, Args...>
-    Delegate(const Ref<C>& object, M method) {
+    requires std::is_member_function_pointer_v<M> && std::is_invocable_r_v<R, M, C&, Args...> Delegate(
+        const Ref<C>& object, M method) {
         if (!object.IsSet()) throw ArgumentNullError("object");
         BindMember(object.Get(), method, Ref<Object>::FromHandle(object.handle()));
     }
@@ -117,8 +117,8 @@ public:
     /// Any callable, identified by (`key`, `owner`). `owner` is the engine object the callable
     /// touches (empty when it touches none); the delegate stops being callable once it dies.
     template <class F>
-        requires std::is_invocable_r_v<R, std::decay_t<F>&, Args...>
-    static Delegate Keyed(std::uint64_t key, F&& callable, Ref<Object> owner = {}) {
+    requires std::is_invocable_r_v < R, std::decay_t<F>
+    &, Args... > static Delegate Keyed(std::uint64_t key, F&& callable, Ref<Object> owner = {}) {
         using Stored = std::decay_t<F>;
         Delegate d;
         d.kind_ = Kind::Keyed;
@@ -168,7 +168,8 @@ private:
 
     template <class P>
     void StoreFunction(P pointer) {
-        static_assert(sizeof(P) <= detail::kDelegateFunctionBytes, "function pointer too large for a delegate");
+        static_assert(sizeof(P) <= detail::kDelegateFunctionBytes,
+                      "function pointer too large for a delegate");
         std::memcpy(function_.data(), &pointer, sizeof(P));
         functionType_ = &typeid(P);
     }
@@ -222,13 +223,13 @@ private:
 /// A delegate for a member function of an object: `Bind(*this, &Boat::Sink)`. An engine object
 /// becomes the delegate's owner.
 template <class C, class M>
-    requires std::is_member_function_pointer_v<M> && (!detail::kIsRef<std::remove_cv_t<C>>)
-auto Bind(C& object, M method) {
+requires std::is_member_function_pointer_v<M> &&
+    (!detail::kIsRef<std::remove_cv_t<C>>)auto Bind(C& object, M method) {
     return Delegate<typename detail::MemberSignature<M>::type>(object, method);
 }
 
 template <class C, class M>
-    requires std::is_member_function_pointer_v<M>
+requires std::is_member_function_pointer_v<M>
 auto Bind(const Ref<C>& object, M method) {
     return Delegate<typename detail::MemberSignature<M>::type>(object, method);
 }

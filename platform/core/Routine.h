@@ -111,7 +111,7 @@ enum class RoutineWait : std::uint8_t { None, NextFrame, ScaledTime, RealTime, F
 /// What a suspended routine waits for; read by the scheduler.
 struct RoutineWaitState {
     RoutineWait kind = RoutineWait::None;
-    std::int64_t frame = 0;        // frame in which it suspended
+    std::int64_t frame = 0;  // frame in which it suspended
     std::uint64_t frameEndPass = 0;
     double deadline = 0.0;
     bool (*poll)(const PollAwaiter&) = nullptr;
@@ -199,7 +199,9 @@ inline detail::NextFrameAwaiter NextFrame() { return {}; }
 /// Resumes once `seconds` of scaled time have passed.
 inline detail::TimeAwaiter WaitSeconds(float seconds) { return {detail::SecondsFromFloat(seconds), true}; }
 /// Resumes once `seconds` of real time have passed, whatever the time scale.
-inline detail::TimeAwaiter WaitRealSeconds(float seconds) { return {detail::SecondsFromFloat(seconds), false}; }
+inline detail::TimeAwaiter WaitRealSeconds(float seconds) {
+    return {detail::SecondsFromFloat(seconds), false};
+}
 /// Resumes in the end-of-frame pass.
 inline detail::FrameEndAwaiter WaitFrameEnd() { return {}; }
 /// Resumes once `predicate()` is true (checked now, then once per frame).
@@ -244,8 +246,8 @@ struct RoutinePromise {
     void unhandled_exception();
 
     template <class A>
-        requires std::is_base_of_v<detail::RoutineAwaiter, std::remove_cvref_t<A>>
-    std::remove_cvref_t<A> await_transform(A&& awaiter) {
+    requires std::is_base_of_v<detail::RoutineAwaiter, std::remove_cvref_t<A>> std::remove_cvref_t<A>
+    await_transform(A&& awaiter) {
         return std::forward<A>(awaiter);
     }
     detail::InnerAwaiter await_transform(Routine&& inner) noexcept;
@@ -255,9 +257,9 @@ struct RoutinePromise {
     // Scheduler state.
     RoutineScheduler* scheduler = nullptr;
     Component* owner = nullptr;
-    RoutinePromise* root = this;      // the started routine this one runs under (itself at the top)
-    RoutinePromise* parent = nullptr; // the routine awaiting this one as its inner routine
-    RoutinePromise* child = nullptr;  // the inner routine this one awaits
+    RoutinePromise* root = this;       // the started routine this one runs under (itself at the top)
+    RoutinePromise* parent = nullptr;  // the routine awaiting this one as its inner routine
+    RoutinePromise* child = nullptr;   // the inner routine this one awaits
     std::uint64_t id = 0;
     detail::RoutineWaitState wait;
     std::exception_ptr pendingError;  // from a wait condition, rethrown where the routine waits

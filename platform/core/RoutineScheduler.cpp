@@ -44,21 +44,29 @@ RoutineScheduler::~RoutineScheduler() {
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     if (!routine) throw ArgumentNullError("routine");
     if (!owner.IsAlive()) {
-        engine_.log().Write(LogType::Error, "Routine couldn't be started because the component has been destroyed",
-                            &owner);
+        engine_.log().Write(LogType::Error,
+                            "Routine couldn't be started because the component has been destroyed", &owner);
         return {};
     }
     const SceneObject& object = owner.sceneObject();
     if (object.isTemplate() || !object.activeInHierarchy()) {
+        engine_.log().Write(
+            LogType::Error,
+            "Routine couldn't be started because the object '" + object.name() + "' is inactive", &owner);
+        return {};
+    }
+    // The engine reports stops only for woken components: a routine of one that never woke
+    // could outlive it.
+    if (!owner.hasWoken()) {
         engine_.log().Write(LogType::Error,
-                            "Routine couldn't be started because the object '" + object.name() + "' is inactive",
-                            &owner);
+                            "Routine couldn't be started because the component has not woken yet", &owner);
         return {};
     }
     Engine::BusyScope busy(engine_);
     RoutinePromise& p = routine.Release().promise();
     p.owner = &owner;
     Register(p);
+    ++owner.routineCount_;
     const RoutineHandle handle(p.id);
     Run(p);
     return handle;
@@ -70,6 +78,7 @@ void RoutineScheduler::Stop(const Component& owner, RoutineHandle handle) {
 }
 
 void RoutineScheduler::StopAll(const Component& owner) {
+    if (owner.routineCount_ == 0) return;
     ++iterating_;
     // Destroying a frame runs its locals' destructors, which may start or stop routines: the
     // list is read by index and re-read after every stop.
@@ -91,14 +100,15 @@ std::size_t RoutineScheduler::runningCount() const {
     return count;
 }
 
-const RoutineScheduler::Slot* RoutineScheduler::Find(std::uint64_t id) const {
-    auto it = std::lower_bound(slots_.begin(), slots_.end(), id, [](const Slot& s, std::uint64_t v) { return s.id < v; });
-    return it != slots_.end() && it->id == id ? &*it : nullptr;
+std::size_t RoutineScheduler::IndexOf(std::uint64_t id) const {
+    auto it = std::lower_bound(slots_.begin(), slots_.end(), id,
+                               [](const Slot& s, std::uint64_t v) { return s.id < v; });
+    return it != slots_.end() && it->id == id ? static_cast<std::size_t>(it - slots_.begin()) : kNoSlot;
 }
 
 RoutinePromise* RoutineScheduler::FindStarted(std::uint64_t id) const {
-    const Slot* slot = id ? Find(id) : nullptr;
-    RoutinePromise* p = slot ? slot->promise : nullptr;
+    const std::size_t index = id ? IndexOf(id) : kNoSlot;
+    RoutinePromise* p = index != kNoSlot ? slots_[index].promise : nullptr;
     if (!p || p->root != p || p->stopRequested || p->dying || Handle::from_promise(*p).done()) return nullptr;
     return p;
 }
@@ -110,8 +120,10 @@ void RoutineScheduler::Register(RoutinePromise& promise) {
 }
 
 void RoutineScheduler::Unregister(RoutinePromise& promise) {
-    if (const Slot* slot = Find(promise.id)) {
-        const_cast<Slot*>(slot)->promise = nullptr;
+    if (promise.root == &promise && promise.owner) --promise.owner->routineCount_;
+    const std::size_t index = IndexOf(promise.id);
+    if (index != kNoSlot) {
+        slots_[index].promise = nullptr;
         holes_ = true;
     }
     promise.scheduler = nullptr;
@@ -160,9 +172,7 @@ bool RoutineScheduler::IsDue(RoutinePromise& p, std::int64_t frame, double time,
         case detail::RoutineWait::NextFrame: return true;
         case detail::RoutineWait::ScaledTime: return time + kDeadlineTolerance >= w.deadline;
         case detail::RoutineWait::RealTime: return realTime + kDeadlineTolerance >= w.deadline;
-        case detail::RoutineWait::Poll:
-            try {
-                return w.poll(*w.pollContext);
+        case detail::RoutineWait::Poll: try { return w.poll(*w.pollContext);
             } catch (...) {
                 // Rethrown inside the routine, where it ends it like any escaping exception.
                 p.pendingError = std::current_exception();

@@ -62,7 +62,8 @@ private:
     void Unregister(RoutinePromise& promise);
     std::uint64_t frameEndPass() const { return frameEndPass_; }
 
-    const Slot* Find(std::uint64_t id) const;
+    static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+    std::size_t IndexOf(std::uint64_t id) const;
     RoutinePromise* FindStarted(std::uint64_t id) const;
     bool IsDue(RoutinePromise& promise, std::int64_t frame, double time, double realTime);
     void Run(RoutinePromise& promise);

@@ -63,8 +63,8 @@ public:
 
     // Routines.
     /// Runs `routine` to its first suspension and makes it this component's routine. On an
-    /// object that is not active in the hierarchy (or a destroyed component) it logs an error,
-    /// starts nothing and returns an empty handle.
+    /// object that is not active in the hierarchy, or for a component that is destroyed or has
+    /// not woken yet, it logs an error, starts nothing and returns an empty handle.
     RoutineHandle StartRoutine(Routine routine);
     /// Stops a routine this component started; a handle of another component's routine, or of
     /// one that ended, does nothing.
@@ -104,6 +104,8 @@ protected:
 private:
     friend class Engine;
     friend class SceneObject;
+    friend class RoutineScheduler;
+    friend class DelayedCallScheduler;
 
     SceneObject* owner_ = nullptr;
     int executionOrder_ = 0;
@@ -113,6 +115,10 @@ private:
     bool enableDelivered_ = false;  // OnEnable ran and no OnDisable since
     bool started_ = false;
     bool executionOrderSet_ = false;
+    // Kept by the schedulers, so that stopping a component without routines or delayed calls
+    // costs nothing.
+    std::uint32_t routineCount_ = 0;
+    std::uint32_t delayedCallCount_ = 0;
 };
 
 }  // namespace platform

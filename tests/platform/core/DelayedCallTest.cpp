@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -83,7 +83,9 @@ TEST_F(DelayedCallTest, AOneShotCallIsMadeInTheDelayedCallPassOnceDue) {
     h.Step();
     EXPECT_THAT(Calls(), testing::IsSupersetOf({"c:frame", "c:fire@32", "c:routine", "c:late"}));
     // After OnFrame, before the routines.
-    auto at = [&](const char* what) { return std::find(Calls().begin(), Calls().end(), what) - Calls().begin(); };
+    auto at = [&](const char* what) {
+        return std::find(Calls().begin(), Calls().end(), what) - Calls().begin();
+    };
     EXPECT_LT(at("c:frame"), at("c:fire@32"));
     EXPECT_LT(at("c:fire@32"), at("c:routine"));
     EXPECT_FALSE(c->IsInvoking());
@@ -179,6 +181,8 @@ TEST_F(DelayedCallTest, ADeadDelegateOwnerDropsTheCallAndAFailureKeepsItRepeatin
     EXPECT_EQ(h.log().Count(LogType::Exception), 3u);
     EXPECT_TRUE(h.log().Contains(LogType::Exception, "InvalidOperationError: call failed"));
     EXPECT_EQ(h.log().entries().front().contextInstanceId, host->GetInstanceID());
+    host->CancelInvoke(Bind(*host, &Caller::Fail));
+    EXPECT_FALSE(host->IsInvoking());
 }
 
 TEST_F(DelayedCallTest, ARepeatingCallNeedsAPositiveInterval) {

@@ -111,7 +111,8 @@ TEST(Delegate, EngineObjectBecomesTheOwnerAndItsDeathStopsTheDelegate) {
     EXPECT_EQ(counter->calls, 1);
     EXPECT_EQ(Bind(counter, &Counter::Twice)(21), 42);
 
-    auto keyed = Delegate<void()>::Keyed(3, [counter] { counter->Hit(); }, counter);
+    auto keyed = Delegate<void()>::Keyed(
+        3, [counter] { counter->Hit(); }, counter);
     EXPECT_FALSE(keyed == Delegate<void()>::Keyed(3, [] {}));
 
     DestroyNow(counter);

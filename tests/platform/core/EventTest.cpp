@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
@@ -110,13 +110,16 @@ TEST_F(EventTest, AnExceptionEndsTheRaiseAndLeavesTheListIntact) {
 
 TEST_F(EventTest, HandlersOfDeadOwnersAreSkippedAndDropped) {
     kelmo::test::EngineHarness h;
-    auto first = SceneObject::Create("first")->AddComponent<Subscriber>([&](Subscriber& s) { s.out = &calls; });
-    auto second = SceneObject::Create("second")->AddComponent<Subscriber>([&](Subscriber& s) { s.out = &calls; });
+    auto first =
+        SceneObject::Create("first")->AddComponent<Subscriber>([&](Subscriber& s) { s.out = &calls; });
+    auto second =
+        SceneObject::Create("second")->AddComponent<Subscriber>([&](Subscriber& s) { s.out = &calls; });
     // A lambda that captures an engine object names it as its owner.
     auto killer = SceneObject::Create("killer")->AddComponent<Subscriber>();
     Ref<Subscriber> victim = second;
     event += Bind(first, &Subscriber::On);
-    event += Delegate<void(int)>::Keyed(1, [victim](int) { DestroyNow(victim); }, killer);
+    event += Delegate<void(int)>::Keyed(
+        1, [victim](int) { DestroyNow(victim); }, killer);
     event += Bind(second, &Subscriber::On);
     event += Bind(a, &Listener::On);
 
@@ -139,7 +142,8 @@ TEST_F(EventTest, AHandlerExceptionInsideACallbackIsLoggedByTheEngine) {
     event += Bind(a, &Listener::On);
     SceneObject::Create("raiser")->AddComponent<Subscriber>([&](Subscriber& s) { s.source = &event; });
     h.Step(2);
-    EXPECT_TRUE(h.log().Contains(LogType::Exception, "InvalidOperationError: handler failed")) << h.log().Dump();
+    EXPECT_TRUE(h.log().Contains(LogType::Exception, "InvalidOperationError: handler failed"))
+        << h.log().Dump();
     EXPECT_TRUE(calls.empty());
 }
 

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
@@ -15,12 +15,10 @@ namespace {
 TEST(Log, MessageEventSeesEveryMessageAndSurvivesAFailingHandler) {
     kelmo::test::EngineHarness h;
     std::vector<std::string> seen;
-    Log::messageReceived() += Delegate<void(const LogEntry&)>::Keyed(1, [&](const LogEntry& e) {
-        seen.push_back(std::string(ToString(e.type)) + ":" + e.message);
-    });
-    Log::messageReceived() += Delegate<void(const LogEntry&)>::Keyed(2, [](const LogEntry&) {
-        throw std::runtime_error("listener failed");
-    });
+    Log::messageReceived() += Delegate<void(const LogEntry&)>::Keyed(
+        1, [&](const LogEntry& e) { seen.push_back(std::string(ToString(e.type)) + ":" + e.message); });
+    Log::messageReceived() += Delegate<void(const LogEntry&)>::Keyed(
+        2, [](const LogEntry&) { throw std::runtime_error("listener failed"); });
     Log::Warning("low water");
     Log::Error("hull breach");
     EXPECT_THAT(seen, testing::ElementsAre("Warning:low water", "Error:hull breach"));

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -193,6 +193,21 @@ TEST_F(RoutineTest, StartOnAnInactiveObjectLogsAnErrorAndStartsNothing) {
     EXPECT_EQ(routines().runningCount(), 0u);
 }
 
+TEST_F(RoutineTest, AComponentThatHasNotWokenCannotStartARoutine) {
+    // The first component's wake starts a routine on the second, which wakes after it.
+    auto object = SceneObject::Create("o");
+    object->SetActive(false);
+    auto first = Add("first", object);
+    auto second = Add("second", object);
+    RoutineHandle started;
+    first->onWake = [&](kelmo::test::Recorder&) { started = second->StartRoutine(second->Frames(1)); };
+    object->SetActive(true);
+    EXPECT_FALSE(started);
+    EXPECT_TRUE(h.log().Contains(LogType::Error, "because the component has not woken yet"))
+        << h.log().Dump();
+    EXPECT_EQ(routines().runningCount(), 0u);
+}
+
 TEST_F(RoutineTest, DeactivationAndDestructionStopRoutinesButDisablingDoesNot) {
     auto r = Add("r");
     r->StartRoutine(r->Frames(100));
@@ -357,7 +372,8 @@ TEST_F(RoutineTest, AnExceptionEndsOnlyItsRoutineAndIsLogged) {
     r->StartRoutine(r->Frames(10));
     h.Step(2);
     EXPECT_THAT(Notes(), ElementsAre("r:failing", "r:step1", "r:step2", "r:step3"));
-    EXPECT_TRUE(h.log().Contains(LogType::Exception, "InvalidOperationError: routine failed")) << h.log().Dump();
+    EXPECT_TRUE(h.log().Contains(LogType::Exception, "InvalidOperationError: routine failed"))
+        << h.log().Dump();
     EXPECT_TRUE(h.log().Contains(LogType::Exception, "InvalidOperationError: condition failed"));
     ASSERT_FALSE(h.log().entries().empty());
     EXPECT_EQ(h.log().entries().front().contextInstanceId, r->GetInstanceID());
