@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/content/ContentBuilder.h"
+#include "platform/content/Resources.h"
 #include "platform/core/Log.h"
 #include "platform/reflect/RecordJson.h"
 
@@ -46,6 +47,7 @@ AssetDatabase::AssetDatabase(std::string appPackageDir) : appPackageDir_(std::mo
 }
 
 AssetDatabase::~AssetDatabase() {
+    bundles_.clear();
     runtime_.clear();
     loaded_.clear();
     if (g_installed == this) g_installed = nullptr;
@@ -234,6 +236,16 @@ void AssetDatabase::ShutDown() {
 
 void AssetDatabase::AddBundleScene(std::string name, JsonNodePtr scene, int bundleId) {
     bundleScenes_[std::move(name)] = BundleScene{std::move(scene), bundleId};
+}
+
+AssetBundle& AssetDatabase::AdoptBundle(std::unique_ptr<AssetBundle> bundle) {
+    AssetBundle& raw = *bundle;
+    bundles_.push_back(std::move(bundle));
+    return raw;
+}
+
+void AssetDatabase::ReleaseBundle(AssetBundle& bundle) {
+    std::erase_if(bundles_, [&](const auto& b) { return b.get() == &bundle; });
 }
 
 void AssetDatabase::RemoveBundleScenes(int bundleId) {

@@ -62,6 +62,9 @@ public:
     const std::vector<std::string>& buildScenes() const { return buildScenes_; }
     /// Scene texts of opened bundles, by scene name.
     void AddBundleScene(std::string name, JsonNodePtr scene, int bundleId);
+    class AssetBundle& AdoptBundle(std::unique_ptr<class AssetBundle> bundle);
+    /// Frees a closed bundle (its refs read empty).
+    void ReleaseBundle(class AssetBundle& bundle);
     void RemoveBundleScenes(int bundleId);
     /// The JSON of a scene by name (bundles first, then scenes/NAME.json of the build list);
     /// null when there is none. `file` names the source for messages.
@@ -81,6 +84,7 @@ private:
         int bundleId;
     };
     std::map<std::string, BundleScene, std::less<>> bundleScenes_;
+    std::vector<std::unique_ptr<Object>> bundles_;
 };
 
 }  // namespace platform

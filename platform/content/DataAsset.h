@@ -27,6 +27,10 @@ public:
     }
     static Ref<DataAsset> CreateOfType(const TypeInfo& type);
 
+    /// Run the serialization hooks (before the fields are written, after they were read).
+    void BeforeSerialize() { OnBeforeSerialize(); }
+    void AfterDeserialize() { OnAfterDeserialize(); }
+
 protected:
     virtual void OnEnable() {}
     virtual void OnDestroy() {}

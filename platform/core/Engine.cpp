@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/content/AssetDatabase.h"
+#include "platform/content/SceneManager.h"
 #include "platform/core/Assert.h"
 #include "platform/core/DelayedCallScheduler.h"
 #include "platform/core/Errors.h"
@@ -58,6 +60,11 @@ Engine::Engine(EngineConfig config) : config_(config), random_(config.randomSeed
     activeScene_ = scenes_.front().get();
     delayedCalls_ = std::make_unique<DelayedCallScheduler>(*this);
     routines_ = std::make_unique<RoutineScheduler>(*this);
+    assets_ = std::make_unique<AssetDatabase>(config.appPackageDir);
+    AssetDatabase::Install(assets_.get());
+    sceneManager_ = std::make_unique<SceneManager>(*this, *assets_);
+    AddPhaseHook(FramePhase::AsyncLoads, [this] { sceneManager_->AdvanceAsync(); });
+    AddPhaseHook(FramePhase::SceneLoads, [this] { sceneManager_->CompleteRequests(); });
 }
 
 Engine::~Engine() {
@@ -71,6 +78,9 @@ Engine::~Engine() {
     scenes_.clear();
     survivor_.reset();
     graveyard_.clear();
+    sceneManager_.reset();
+    assets_.reset();
+    AssetDatabase::Install(nullptr);
     Prefs::Install(nullptr);
     ownedPrefs_.reset();
     if (settableClock_) Clock::Install(nullptr);
@@ -230,6 +240,7 @@ void Engine::Quit() {
     for (std::size_t i = 0; i < scenes_.size(); ++i) destroyAll(*scenes_[i]);
     destroyAll(*survivor_);
     pendingDestroy_.clear();
+    Guard(nullptr, [this] { assets_->ShutDown(); });
 }
 
 // ---- passes ----------------------------------------------------------------------------
@@ -439,7 +450,30 @@ void Engine::SetActiveScene(Scene& scene) {
         log_.Write(LogType::Error, "Cannot make scene " + scene.name() + " the active scene");
         return;
     }
+    if (activeScene_ == &scene) return;
     activeScene_ = &scene;
+    Guard(nullptr, [&] { sceneManager_->activeSceneChanged().Raise(scene); });
+}
+
+void Engine::InsertTree(std::unique_ptr<SceneObject> root, Scene& scene, SceneObject* parent, bool wake) {
+    BusyScope busy(*this);
+    SceneObject* raw = root.get();
+    if (parent) {
+        raw->parent_ = parent;
+        parent->children_.push_back(std::move(root));
+        SetSceneRecursive(*raw, parent->scene_);
+    } else {
+        scene.AddRoot(std::move(root));
+        SetSceneRecursive(*raw, &scene);
+    }
+    raw->RefreshActiveFlags();
+    if (wake && !raw->isTemplate()) ActivateTree(*raw);
+}
+
+void Engine::WakeTree(SceneObject& root) {
+    if (root.isTemplate()) return;
+    BusyScope busy(*this);
+    ActivateTree(root);
 }
 
 void Engine::UnloadSceneNow(Scene& scene) {
@@ -460,7 +494,8 @@ void Engine::UnloadSceneNow(Scene& scene) {
     scenes_.erase(it);
     if (activeScene_ == owned.get()) {
         if (scenes_.empty()) scenes_.push_back(std::make_unique<Scene>("StartUp", -1, nextSceneHandle_++));
-        activeScene_ = scenes_.front().get();
+        activeScene_ = nullptr;
+        SetActiveScene(*scenes_.front());
     }
     // Objects re-parented into this scene during their neighbours' destruction go with it.
     for (auto& r : owned->roots_) {
@@ -505,7 +540,7 @@ void Engine::Destroy(const Ref<Object>& ref) {
             log_.Write(LogType::Error, "A template cannot be destroyed", o);
             return;
         }
-    } else {
+    } else if (!dynamic_cast<DataAsset*>(o)) {
         log_.Write(LogType::Error, "This object cannot be destroyed here", o);
         return;
     }
@@ -525,6 +560,8 @@ void Engine::DestroyNow(const Ref<Object>& ref) {
         DestroyObjectNow(*so);
     } else if (auto* c = dynamic_cast<Component*>(o)) {
         DestroyComponentNow(*c);
+    } else if (auto* asset = dynamic_cast<DataAsset*>(o)) {
+        Guard(asset, [&] { assets_->DestroyDataAsset(*asset); });
     }
 }
 
@@ -545,6 +582,8 @@ void Engine::RunDestructionPhase() {
                 DestroyObjectNow(*so);
             } else if (auto* c = dynamic_cast<Component*>(o)) {
                 DestroyComponentNow(*c);
+            } else if (auto* asset = dynamic_cast<DataAsset*>(o)) {
+                Guard(asset, [&] { assets_->DestroyDataAsset(*asset); });
             }
         }
         destroyBatch_.clear();

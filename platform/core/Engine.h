@@ -26,9 +26,11 @@
 namespace platform {
 
 class Component;
+class AssetDatabase;
 class DelayedCallScheduler;
 class IPrefsStore;
 class RoutineScheduler;
+class SceneManager;
 class Scene;
 class SceneObject;
 
@@ -84,6 +86,8 @@ public:
     SettableDeviceClock* settableClock() { return settableClock_.get(); }
     /// The routines of every component (Component::StartRoutine and friends).
     RoutineScheduler& routines() { return *routines_; }
+    AssetDatabase& assets() { return *assets_; }
+    SceneManager& sceneManager() { return *sceneManager_; }
     /// The delayed calls of every component (Component::Invoke and friends).
     DelayedCallScheduler& delayedCalls() { return *delayedCalls_; }
 
@@ -157,6 +161,11 @@ public:
     /// Moves `object` under `parent` (a root of its scene when null), running the activation
     /// callbacks when its active-in-hierarchy state changes.
     void Reparent(SceneObject& object, SceneObject* parent);
+    /// Content layer: inserts a fully built detached tree into `scene` (or under `parent`, in
+    /// its scene), then wakes what is active in the hierarchy unless `wake` is false.
+    void InsertTree(std::unique_ptr<SceneObject> root, Scene& scene, SceneObject* parent, bool wake = true);
+    /// Wakes and enables an inserted tree (what is active in the hierarchy).
+    void WakeTree(SceneObject& root);
 
 private:
     friend class RoutineScheduler;  // runs routine code under a BusyScope
@@ -229,6 +238,8 @@ private:
     bool inFrame_ = false;
     Ticks clockTicksApplied_ = 0;
     std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<AssetDatabase> assets_;
+    std::unique_ptr<SceneManager> sceneManager_;
     std::unique_ptr<DelayedCallScheduler> delayedCalls_;
 };
 

@@ -58,6 +58,7 @@ public:
         executionOrderSet_ = true;
     }
 
+    bool executionOrderOverridden() const { return executionOrderSet_; }
     bool hasWoken() const { return woke_; }
     bool hasStarted() const { return started_; }
 

@@ -7,10 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/content/AsyncOperation.h"
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/scene/SceneObject.h"
 
 namespace platform {
+
+/// Single: the new scene replaces every loaded scene (survivors stay); Additive: it joins them.
+enum class LoadSceneMode { Single, Additive };
 
 class Scene {
 public:
@@ -56,6 +61,22 @@ public:
     static std::size_t sceneCount();
     static Scene& GetSceneAt(std::size_t index);
     static Scene& survivorScene();
+
+    // Loading (see SceneManager.h for the rules).
+    /// Loads a scene of the build's list or an opened bundle at the end of this frame.
+    static void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+    static void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+    /// Loads in the frame after this one; the operation reports progress and completion.
+    static AsyncOperationPtr LoadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+    static AsyncOperationPtr LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+    /// Destroys the scene's objects and removes it, in the frame after this one.
+    static AsyncOperationPtr UnloadSceneAsync(Scene& scene);
+    static Scene* GetSceneByName(std::string_view name);
+    static Scene* GetSceneByBuildIndex(int buildIndex);
+    static int sceneCountInBuildSettings();
+    /// Raised with the new active scene.
+    static Event<Scene&>& activeSceneChanged();
+    static Event<Scene&, LoadSceneMode>& sceneLoaded();
 
     /// Moves the root of `object`'s hierarchy into the surviving scene; the hierarchy is kept.
     static void MarkSurvivor(const Ref<Object>& object);

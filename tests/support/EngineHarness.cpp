@@ -19,6 +19,14 @@ platform::EngineConfig EngineHarness::DefaultConfig() {
     return config;
 }
 
+std::string EngineHarness::SourcePath(const std::string& relative) { return std::string(KELMO_SOURCE_DIR "/") + relative; }
+
+platform::EngineConfig EngineHarness::FixtureConfig() {
+    platform::EngineConfig config = DefaultConfig();
+    config.appPackageDir = SourcePath("tests/fixtures/package");
+    return config;
+}
+
 EngineHarness::EngineHarness(platform::EngineConfig config) {
     if (config.dataDir.empty() && !config.prefsStore) {
         config.dataDir = MakeTempFolder("kelmo-test-");

@@ -17,6 +17,10 @@ public:
     /// Fixed step, seeded random, settable clock, silent stderr, and a data folder of its own
     /// (a fresh temporary folder, removed when the harness ends).
     static platform::EngineConfig DefaultConfig();
+    /// DefaultConfig over the test content package in tests/fixtures/package.
+    static platform::EngineConfig FixtureConfig();
+    /// A path inside the source tree.
+    static std::string SourcePath(const std::string& relative);
     const std::string& dataDir() const { return dataDir_; }
 
     platform::Engine& engine() { return *engine_; }
