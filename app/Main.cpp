@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/io/Paths.h"
+#include "platform/scene/Scene.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -33,7 +34,13 @@ int main(int argc, char** argv) {
     config.appPackageDir = KELMO_ASSETS_DIR;
     platform::Engine engine(config);
     engine.Boot();
+    if (platform::Scenes::sceneCountInBuildSettings() == 0) {
+        std::fprintf(stderr, "kelmo: the build's scene list (assets/scenes/index.json) is empty\n");
+        return 1;
+    }
+    platform::Scenes::LoadScene(0);
     engine.RunFrames(options->frames);
+    const std::string sceneName = platform::Scenes::activeScene().name();
     const std::size_t objectsAtEnd = engine.liveObjectCount();
     const std::size_t componentsAtEnd = engine.wokenComponentCount();
     engine.Quit();
@@ -42,6 +49,7 @@ int main(int argc, char** argv) {
     std::printf("kelmo: ran %lld frames (%.2f s of game time), %zu objects with %zu woken components at the end\n",
                 static_cast<long long>(platform::Time::frameCount()), platform::Time::timeAsDouble(), objectsAtEnd,
                 componentsAtEnd);
+    std::printf("scene: %s\n", sceneName.c_str());
     std::printf("data folder: %s\n", config.dataDir.c_str());
     std::printf("log: %llu messages, %llu warnings, %llu errors, %llu exceptions\n",
                 static_cast<unsigned long long>(log.CountOf(platform::LogType::Log)),
