@@ -38,7 +38,8 @@ float FunctionOfX::Run(float forX) {
             tempPow = p == 0.0f ? 1.0f : p == 1.0f ? forX : std::pow(forX, p);
         } else {
             tempPow = 1.0f;
-            for (y = 0; y < segment._powerInt; ++y) tempPow *= forX;
+            for (y = 0; y < segment._powerInt; ++y)
+                tempPow *= forX;
         }
         returnValue += segment._multiplier * tempPow;
     }

@@ -35,9 +35,9 @@ struct ExponentInfo {
 
 /// Entry k holds (10^k, 10^-k) for k = 0..9; the reciprocals are stored, not divided out.
 inline constexpr std::array<ExponentInfo, 10> _exponents = {
-    ExponentInfo(1.0f, 1.0f),         ExponentInfo(10.0f, 0.1f),         ExponentInfo(100.0f, 0.01f),
-    ExponentInfo(1000.0f, 0.001f),    ExponentInfo(10000.0f, 0.0001f),   ExponentInfo(100000.0f, 1e-5f),
-    ExponentInfo(1000000.0f, 1e-6f),  ExponentInfo(10000000.0f, 1e-7f),  ExponentInfo(100000000.0f, 1e-8f),
+    ExponentInfo(1.0f, 1.0f),          ExponentInfo(10.0f, 0.1f),        ExponentInfo(100.0f, 0.01f),
+    ExponentInfo(1000.0f, 0.001f),     ExponentInfo(10000.0f, 0.0001f),  ExponentInfo(100000.0f, 1e-5f),
+    ExponentInfo(1000000.0f, 1e-6f),   ExponentInfo(10000000.0f, 1e-7f), ExponentInfo(100000000.0f, 1e-8f),
     ExponentInfo(1000000000.0f, 1e-9f)};
 
 /// The slope of the straight line that stands in for 0.5^p near p = 0 (−0.6852006).

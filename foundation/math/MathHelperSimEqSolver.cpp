@@ -39,7 +39,8 @@ void SimEqSolver::Initialise(const Matrix& m) {
         std::copy(m[row].begin(), m[row].end(), _lm[row].begin());
         _rm[row] = i;
     }
-    for (int j = 0; j < _nc; ++j) _cm[static_cast<std::size_t>(j)] = j;
+    for (int j = 0; j < _nc; ++j)
+        _cm[static_cast<std::size_t>(j)] = j;
     _pr = -1;
     _pc = -1;
     _pv = 0.0f;
@@ -83,14 +84,16 @@ const std::vector<float>* SimEqSolver::Solve(const Matrix& m) {
             std::swap(_cm[static_cast<std::size_t>(s)], _cm[static_cast<std::size_t>(_pc)]);
 
         At(s, s) = 1.0f;
-        for (int k = s + 1; k < _nc; ++k) At(s, k) /= _pv;
+        for (int k = s + 1; k < _nc; ++k)
+            At(s, k) /= _pv;
 
         for (int j = s + 1; j < _nr; ++j) {
             const float f = At(j, s);
             if (f == 0.0f)
                 continue;
             At(j, s) = 0.0f;
-            for (int k = s + 1; k < _nc; ++k) At(j, k) -= f * At(s, k);
+            for (int k = s + 1; k < _nc; ++k)
+                At(j, k) -= f * At(s, k);
         }
     }
 
@@ -105,8 +108,10 @@ const std::vector<float>* SimEqSolver::Solve(const Matrix& m) {
         }
     }
 
-    for (int j = 0; j < _nc; ++j) _cmi[static_cast<std::size_t>(_cm[static_cast<std::size_t>(j)])] = j;
-    for (int j = 0; j < _nr; ++j) _sv[static_cast<std::size_t>(j)] = At(_cmi[static_cast<std::size_t>(j)], rhs);
+    for (int j = 0; j < _nc; ++j)
+        _cmi[static_cast<std::size_t>(_cm[static_cast<std::size_t>(j)])] = j;
+    for (int j = 0; j < _nr; ++j)
+        _sv[static_cast<std::size_t>(j)] = At(_cmi[static_cast<std::size_t>(j)], rhs);
     return &_sv;
 }
 

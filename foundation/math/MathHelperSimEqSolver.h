@@ -32,7 +32,9 @@ private:
     void Initialise(const Matrix& m);
     void FindPivot(int sr);
     /// The working entry at logical row i and logical column j.
-    float& At(int i, int j) { return _lm[static_cast<std::size_t>(_rm[i])][static_cast<std::size_t>(_cm[j])]; }
+    float& At(int i, int j) {
+        return _lm[static_cast<std::size_t>(_rm[i])][static_cast<std::size_t>(_cm[j])];
+    }
 
     Matrix _lm;
     int _nr = 0;

@@ -160,7 +160,8 @@ void GetAxesFromQuaternion(Quaternion quat, Vector3& rightOut, Vector3& upOut, V
 Vector3 GetBoxMaxCorner(Quaternion boxRot, Vector3 direction) {
     Vector3 right, up, forward;
     GetAxesFromQuaternion(boxRot, right, up, forward);
-    return {platform::Mathf::Sign(Vector3::Dot(right, direction)), platform::Mathf::Sign(Vector3::Dot(up, direction)),
+    return {platform::Mathf::Sign(Vector3::Dot(right, direction)),
+            platform::Mathf::Sign(Vector3::Dot(up, direction)),
             platform::Mathf::Sign(Vector3::Dot(forward, direction))};
 }
 
@@ -226,8 +227,9 @@ Box InverseTransformBounds(const platform::Transform& tm, const Box& bounds) {
 
 Box InverseTransformBounds(const SimpleTransform& tm, const Box& bounds) {
     const Vector3 local = bounds.center - tm.position();
-    return MakeBox({Vector3::Dot(local, tm.right()), Vector3::Dot(local, tm.up()), Vector3::Dot(local, tm.forward())},
-                   InverseTransformExtents(tm, bounds.extents));
+    return MakeBox(
+        {Vector3::Dot(local, tm.right()), Vector3::Dot(local, tm.up()), Vector3::Dot(local, tm.forward())},
+        InverseTransformExtents(tm, bounds.extents));
 }
 
 float ExtentInDirection(Vector2 extents, Vector2 direction) {
@@ -299,9 +301,9 @@ float GetCircleRadius(Vector3 originPosition, Quaternion originRotation, Vector3
 
 Vector3 GetCircleCenter(Vector3 originPosition, Quaternion originRotation, Vector3 destinationPosition) {
     const float r = GetCircleRadius(originPosition, originRotation, destinationPosition);
-    const float s = platform::Mathf::Sign(GetAngle(originRotation * Vector3::forward(),
-                                                   destinationPosition - originPosition,
-                                                   originRotation * Vector3::up()));
+    const float s =
+        platform::Mathf::Sign(GetAngle(originRotation * Vector3::forward(),
+                                       destinationPosition - originPosition, originRotation * Vector3::up()));
     return originPosition + (originRotation * Vector3::left() * s) * r;
 }
 

@@ -111,7 +111,8 @@ float ExtentInDirection(platform::Vector3 extents, platform::Vector3 direction);
 /// points carried by the transform's point transform.
 platform::Plane TransformPlane(const platform::Ref<platform::Transform>& tm, const platform::Plane& plane);
 /// The same with the inverse direction and point transforms.
-platform::Plane InverseTransformPlane(const platform::Ref<platform::Transform>& tm, const platform::Plane& plane);
+platform::Plane InverseTransformPlane(const platform::Ref<platform::Transform>& tm,
+                                      const platform::Plane& plane);
 
 // Closest points.
 
@@ -150,7 +151,7 @@ float GetMaxSpeed(float radius, float grip, float gravity);
 /// max(1, min(GetMaxSpeed(r, grip, gravity), destinationSpeed + arc × deceleration)) with the
 /// radius and arc distance of the three positions.
 float GetMaxSpeed(platform::Vector3 originPosition, platform::Quaternion originRotation,
-                  platform::Vector3 destinationPosition, float destinationSpeed, float grip, float deceleration,
-                  float gravity);
+                  platform::Vector3 destinationPosition, float destinationSpeed, float grip,
+                  float deceleration, float gravity);
 
 }  // namespace MathHelper

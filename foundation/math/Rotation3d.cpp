@@ -35,8 +35,7 @@ Rotation3d::Rotation3d(platform::Quaternion rotation) : _quat(rotation) {
     UpdateAxes();
 }
 
-Rotation3d::Rotation3d(const platform::Ref<platform::Transform>& transform)
-    : _quat(transform->rotation()) {
+Rotation3d::Rotation3d(const platform::Ref<platform::Transform>& transform) : _quat(transform->rotation()) {
     UpdateAxes();
 }
 
@@ -89,7 +88,8 @@ platform::Vector3 Rotation3d::RotateVector(platform::Vector3 v) const {
 }
 
 platform::Vector3 Rotation3d::InverseRotateVector(platform::Vector3 v) const {
-    return {platform::Vector3::Dot(_right, v), platform::Vector3::Dot(_up, v), platform::Vector3::Dot(_forward, v)};
+    return {platform::Vector3::Dot(_right, v), platform::Vector3::Dot(_up, v),
+            platform::Vector3::Dot(_forward, v)};
 }
 
 std::string Rotation3d::ToString() const {

@@ -60,7 +60,11 @@ public:
 private:
     constexpr Transform2d(platform::Vector2 xaxis, platform::Vector2 yaxis, platform::Vector2 position,
                           float rotation, bool isRightHanded)
-        : _xaxis(xaxis), _yaxis(yaxis), _position(position), _rotation(rotation), _isRightHanded(isRightHanded) {}
+        : _xaxis(xaxis),
+          _yaxis(yaxis),
+          _position(position),
+          _rotation(rotation),
+          _isRightHanded(isRightHanded) {}
 
     bool TakesFastPath() const { return _rotation == 0.0f && !_isRightHanded; }
     void UpdateAxes();

@@ -28,10 +28,12 @@ public:
     static float CalculateRequiredImpulse(float invMassA, float invMassB, float velA, float velB,
                                           float wantSpeedDelta);
     /// The impulse after which the relative speed is −bounce times what it was.
-    static float CalculateCollisionImpulse(float invMassA, float invMassB, float velA, float velB, float bounce);
+    static float CalculateCollisionImpulse(float invMassA, float invMassB, float velA, float velB,
+                                           float bounce);
     /// The impulse that cancels the relative speed, limited to [−maxImpulse, maxImpulse]
     /// (the lower bound is applied first).
-    static float CalculateBrakingImpulse(float invMassA, float invMassB, float velA, float velB, float maxImpulse);
+    static float CalculateBrakingImpulse(float invMassA, float invMassB, float velA, float velB,
+                                         float maxImpulse);
     /// The cancelling impulse limited to ±|normalImpulse × frictionCoeff|.
     static float CalculateFrictionImpulse(float invMassA, float invMassB, float velA, float velB,
                                           float normalImpulse, float frictionCoeff);
@@ -46,8 +48,8 @@ public:
     /// `rayDir`. No crossing (or a zero `rayDir`): false and 0. A near crossing more than
     /// `circleRadius` behind the start: false, with that (negative) distance. Otherwise true,
     /// with a crossing behind the start reported as 0.
-    static bool DoRayCircleTest(platform::Vector2 rayStart, platform::Vector2 rayDir, platform::Vector2 circlePos,
-                                float circleRadius, float& rayHitDist);
+    static bool DoRayCircleTest(platform::Vector2 rayStart, platform::Vector2 rayDir,
+                                platform::Vector2 circlePos, float circleRadius, float& rayHitDist);
     /// Fills `joints` with every joint on an object active in the hierarchy of the loaded
     /// scenes whose layer is in `layerMask` (bit layer & 31; −1 keeps all), and
     /// `rigidbodies` with the rigid body on each joint's object (empty when it has none),

@@ -7,7 +7,6 @@
 
 namespace platform {
 
-
 float Mathf::Sin(float f) {
     return std::sin(f);
 }

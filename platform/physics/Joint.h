@@ -20,7 +20,9 @@ public:
     const Ref<Rigidbody>& connectedBody() const { return connectedBody_; }
     void SetConnectedBody(Ref<Rigidbody> body) { connectedBody_ = std::move(body); }
 
-    static void Reflect(TypeBuilder<Joint>& t) { t.Field("connectedBody", &Joint::connectedBody_, kSerialized); }
+    static void Reflect(TypeBuilder<Joint>& t) {
+        t.Field("connectedBody", &Joint::connectedBody_, kSerialized);
+    }
 
 private:
     Ref<Rigidbody> connectedBody_;

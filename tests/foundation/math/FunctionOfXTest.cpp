@@ -52,12 +52,12 @@ TEST(FunctionOfX, RunSumsTheTermsAndKeepsItsWorkingState) {
         float expected;
     };
     const float inf = std::numeric_limits<float>::infinity();
-    for (const Case& c : {Case{{Whole(3, 2), Whole(2, 1), Whole(-1, 0)}, 2, 15},
-                          Case{{Whole(-1, 0), Whole(3, 2), Whole(2, 1)}, 2, 15},
-                          Case{{Whole(1, -2)}, 5, 1} /* a power below 1 multiplies nothing */,
-                          Case{{Whole(2, 3)}, -2, -16}, Case{{Fractional(4, 0)}, 0, 4}, Case{{Fractional(4, 0)}, 7, 4},
-                          Case{{Fractional(3, 1)}, 7, 21}, Case{{Fractional(0.5f, 0.5f)}, 16, 2},
-                          Case{{Fractional(1, -1)}, 0, inf}}) {
+    for (const Case& c :
+         {Case{{Whole(3, 2), Whole(2, 1), Whole(-1, 0)}, 2, 15},
+          Case{{Whole(-1, 0), Whole(3, 2), Whole(2, 1)}, 2, 15},
+          Case{{Whole(1, -2)}, 5, 1} /* a power below 1 multiplies nothing */, Case{{Whole(2, 3)}, -2, -16},
+          Case{{Fractional(4, 0)}, 0, 4}, Case{{Fractional(4, 0)}, 7, 4}, Case{{Fractional(3, 1)}, 7, 21},
+          Case{{Fractional(0.5f, 0.5f)}, 16, 2}, Case{{Fractional(1, -1)}, 0, inf}}) {
         FunctionOfX f = Make(c.segments);
         EXPECT_EQ(f.Run(c.x), c.expected) << c.x;
         EXPECT_EQ(f.returnValue, c.expected);
@@ -76,13 +76,13 @@ TEST(FunctionOfX, DescriptionReadsHighestPowerFirst) {
         std::vector<Segment> segments;
         const char* expected;
     };
-    for (const Case& c : {Case{{Whole(3, 2), Whole(2, 1), Whole(-1, 0)}, "3x^2 + 2x -1"},
-                          Case{{Whole(-1, 0), Whole(2, 1), Whole(3, 2)}, "3x^2 + 2x -1"},
-                          Case{{Whole(2, 1), Whole(-1, 0), Whole(3, 2)}, "3x^2 + 2x -1"},
-                          Case{{Whole(1, 0)}, "1"}, Case{{Whole(1, 1)}, "x"}, Case{{Fractional(0.5f, 0.5f)}, "0.5x^0.5"},
-                          Case{{Whole(1, -2)}, "x^-2"}, Case{{Whole(-1, 1)}, "-1x"},
-                          Case{{Whole(1, 2), Whole(1, 0)}, "x^2 + 1"}, Case{{Whole(0, 3)}, "0x^3"},
-                          Case{{Fractional(2.5f, 1.5f), Whole(-3, 2)}, "-3x^2 + 2.5x^1.5"}}) {
+    for (const Case& c :
+         {Case{{Whole(3, 2), Whole(2, 1), Whole(-1, 0)}, "3x^2 + 2x -1"},
+          Case{{Whole(-1, 0), Whole(2, 1), Whole(3, 2)}, "3x^2 + 2x -1"},
+          Case{{Whole(2, 1), Whole(-1, 0), Whole(3, 2)}, "3x^2 + 2x -1"}, Case{{Whole(1, 0)}, "1"},
+          Case{{Whole(1, 1)}, "x"}, Case{{Fractional(0.5f, 0.5f)}, "0.5x^0.5"}, Case{{Whole(1, -2)}, "x^-2"},
+          Case{{Whole(-1, 1)}, "-1x"}, Case{{Whole(1, 2), Whole(1, 0)}, "x^2 + 1"},
+          Case{{Whole(0, 3)}, "0x^3"}, Case{{Fractional(2.5f, 1.5f), Whole(-3, 2)}, "-3x^2 + 2.5x^1.5"}}) {
         std::vector<Segment> segments = c.segments;
         EXPECT_EQ(FunctionOfX::MakeFunctionDescriptionString(&segments), c.expected);
     }
@@ -92,7 +92,8 @@ TEST(FunctionOfX, DescriptionSortsTheArrayInPlace) {
     std::vector<Segment> segments = {Whole(1, 0), Fractional(1, 2.5f), Whole(5, 1), Whole(7, 1), Whole(2, 3)};
     FunctionOfX::MakeFunctionDescriptionString(&segments);
     std::vector<float> powers;
-    for (const Segment& s : segments) powers.push_back(s._doUsePowerFloat ? s._powerFloat : s._powerInt);
+    for (const Segment& s : segments)
+        powers.push_back(s._doUsePowerFloat ? s._powerFloat : s._powerInt);
     EXPECT_EQ(powers, (std::vector<float>{3, 2.5f, 1, 1, 0}));
     // Equal powers keep their order.
     EXPECT_EQ(segments[2]._multiplier, 5.0f);

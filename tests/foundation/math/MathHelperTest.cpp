@@ -4,8 +4,8 @@
 
 #include <bit>
 #include <climits>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 
@@ -26,8 +26,9 @@ TEST(MathHelper, ConstantsAndExponentTable) {
     EXPECT_EQ(MathHelper::TAU, 6.2831855f);
     EXPECT_EQ(std::bit_cast<std::uint32_t>(MathHelper::_halfToPowerGradient), 0xBF2F694Fu);
     EXPECT_FLOAT_EQ(MathHelper::_halfToPowerGradient, -0.6852006f);
-    const float decimals[10][2] = {{1, 1},     {10, 0.1f},   {100, 0.01f},  {1e3f, 0.001f}, {1e4f, 1e-4f},
-                                   {1e5f, 1e-5f}, {1e6f, 1e-6f}, {1e7f, 1e-7f}, {1e8f, 1e-8f},  {1e9f, 1e-9f}};
+    const float decimals[10][2] = {{1, 1},        {10, 0.1f},    {100, 0.01f},  {1e3f, 0.001f},
+                                   {1e4f, 1e-4f}, {1e5f, 1e-5f}, {1e6f, 1e-6f}, {1e7f, 1e-7f},
+                                   {1e8f, 1e-8f}, {1e9f, 1e-9f}};
     for (std::size_t k = 0; k < 10; ++k) {
         EXPECT_EQ(MathHelper::_exponents[k]._exp, decimals[k][0]) << k;
         EXPECT_EQ(MathHelper::_exponents[k]._rec, decimals[k][1]) << k;
@@ -40,9 +41,9 @@ TEST(MathHelper, FloatRoundingGoesHalfAwayFromZero) {
         int places;
         float expected;
     };
-    for (const Case& c : {Case{2.5f, 0, 3.0f}, Case{-2.5f, 0, -3.0f}, Case{0.0f, 3, 0.0f}, Case{1.234f, 1, 12 * 0.1f},
-                          Case{-1.25f, 1, -13 * 0.1f}, Case{0.49f, 0, 0.0f}, Case{-0.49f, 0, 0.0f},
-                          Case{1.0f, 9, 1000000000 * 1e-9f}}) {
+    for (const Case& c : {Case{2.5f, 0, 3.0f}, Case{-2.5f, 0, -3.0f}, Case{0.0f, 3, 0.0f},
+                          Case{1.234f, 1, 12 * 0.1f}, Case{-1.25f, 1, -13 * 0.1f}, Case{0.49f, 0, 0.0f},
+                          Case{-0.49f, 0, 0.0f}, Case{1.0f, 9, 1000000000 * 1e-9f}}) {
         EXPECT_EQ(MathHelper::RoundToPrecision(c.n, c.places), c.expected) << c.n << " at " << c.places;
     }
     EXPECT_EQ(MathHelper::RoundVector3ToPrecision({2.5f, -2.5f, 1.234f}, 1), Vector3(2.5f, -2.5f, 12 * 0.1f));
@@ -60,7 +61,8 @@ TEST(MathHelper, FloatRoundingOutOfTheIntRangeSaturates) {
 TEST(MathHelper, RoundingRefusesPlacesOutsideItsTable) {
     for (int places : {-1, 10, INT_MAX}) {
         EXPECT_THROW(MathHelper::RoundToPrecision(1.0f, places), platform::IndexOutOfRangeError) << places;
-        EXPECT_THROW(MathHelper::RoundVector3ToPrecision({}, places), platform::IndexOutOfRangeError) << places;
+        EXPECT_THROW(MathHelper::RoundVector3ToPrecision({}, places), platform::IndexOutOfRangeError)
+            << places;
     }
     for (int places : {-1, 16}) {
         EXPECT_THROW(MathHelper::RoundToPrecision(1.0, places), platform::ArgumentOutOfRangeError) << places;
@@ -146,8 +148,9 @@ TEST(MathHelper, RangeAndSideTests) {
         float val, min, max;
         bool open, closed;
     };
-    for (const Case& c : {Case{0.5f, 0, 1, true, true}, Case{0, 0, 1, false, true}, Case{1, 0, 1, false, true},
-                          Case{-0.1f, 0, 1, false, false}, Case{kNaN, 0, 1, false, false}}) {
+    for (const Case& c :
+         {Case{0.5f, 0, 1, true, true}, Case{0, 0, 1, false, true}, Case{1, 0, 1, false, true},
+          Case{-0.1f, 0, 1, false, false}, Case{kNaN, 0, 1, false, false}}) {
         EXPECT_EQ(MathHelper::IsInOpenRange(c.val, c.min, c.max), c.open) << c.val;
         EXPECT_EQ(MathHelper::IsInClosedRange(c.val, c.min, c.max), c.closed) << c.val;
         EXPECT_EQ(MathHelper::IsBetween01(c.val), c.open) << c.val;
@@ -191,9 +194,10 @@ TEST(MathHelper, HalfLifeSmoothing) {
     struct Case {
         float lambda, dt, expected;
     };
-    for (const Case& c : {Case{1, 1, 5}, Case{0, 1, 10}, Case{-1, 1, 10}, Case{1, 0, 0}, Case{1, -1, 0},
-                          Case{1, 2, 7.5f}}) {
-        EXPECT_EQ(MathHelper::LambdaApproach(0.0f, 10.0f, c.lambda, c.dt), c.expected) << c.lambda << ", " << c.dt;
+    for (const Case& c :
+         {Case{1, 1, 5}, Case{0, 1, 10}, Case{-1, 1, 10}, Case{1, 0, 0}, Case{1, -1, 0}, Case{1, 2, 7.5f}}) {
+        EXPECT_EQ(MathHelper::LambdaApproach(0.0f, 10.0f, c.lambda, c.dt), c.expected)
+            << c.lambda << ", " << c.dt;
         EXPECT_EQ(MathHelper::LambdaApproach(Vector2(0, 10), Vector2(10, 0), c.lambda, c.dt),
                   Vector2(c.expected, 10 - c.expected));
         EXPECT_EQ(MathHelper::LambdaApproach(Vector3(0, 10, 4), Vector3(10, 0, 4), c.lambda, c.dt),
@@ -201,7 +205,8 @@ TEST(MathHelper, HalfLifeSmoothing) {
     }
     // Splitting the time into frames lands on the same value.
     float split = 0.0f;
-    for (int i = 0; i < 4; ++i) split = MathHelper::LambdaApproach(split, 10.0f, 1.0f, 0.25f);
+    for (int i = 0; i < 4; ++i)
+        split = MathHelper::LambdaApproach(split, 10.0f, 1.0f, 0.25f);
     EXPECT_NEAR(split, 5.0f, 1e-5f);
 }
 
@@ -219,7 +224,8 @@ TEST(MathHelper, FormsWithoutATimeStepUseTheFrameTime) {
     h.Step(2);
     const float dt = platform::Time::deltaTime();
     ASSERT_GT(dt, 0.0f);
-    EXPECT_EQ(MathHelper::LambdaApproach(0.0f, 10.0f, 0.1f), MathHelper::LambdaApproach(0.0f, 10.0f, 0.1f, dt));
+    EXPECT_EQ(MathHelper::LambdaApproach(0.0f, 10.0f, 0.1f),
+              MathHelper::LambdaApproach(0.0f, 10.0f, 0.1f, dt));
     EXPECT_EQ(MathHelper::LambdaApproach(Vector2(0, 1), Vector2(1, 0), 0.1f),
               MathHelper::LambdaApproach(Vector2(0, 1), Vector2(1, 0), 0.1f, dt));
     EXPECT_EQ(MathHelper::LambdaApproach(Vector3(0, 1, 2), Vector3(1, 0, 0), 0.1f),
@@ -249,11 +255,13 @@ TEST(MathHelper, SolveQuadraticGivesRealRootsInOrder) {
         bool solved;
         float r1, r2;
     };
-    for (const Case& c : {Case{1, -3, 2, true, 1, 2}, Case{0, 1, 1, false, 0, 0}, Case{1, 0, 1, false, 0, 0},
-                          Case{1, -2, 1, true, 1, 1}, Case{-1, 3, -2, true, 2, 1}, Case{2, 0, -8, true, -2, 2}}) {
+    for (const Case& c :
+         {Case{1, -3, 2, true, 1, 2}, Case{0, 1, 1, false, 0, 0}, Case{1, 0, 1, false, 0, 0},
+          Case{1, -2, 1, true, 1, 1}, Case{-1, 3, -2, true, 2, 1}, Case{2, 0, -8, true, -2, 2}}) {
         float r1 = 99.0f;
         float r2 = 99.0f;
-        EXPECT_EQ(MathHelper::SolveQuadratic(c.a, c.b, c.c, r1, r2), c.solved) << c.a << " " << c.b << " " << c.c;
+        EXPECT_EQ(MathHelper::SolveQuadratic(c.a, c.b, c.c, r1, r2), c.solved)
+            << c.a << " " << c.b << " " << c.c;
         EXPECT_EQ(r1, c.r1);
         EXPECT_EQ(r2, c.r2);
     }

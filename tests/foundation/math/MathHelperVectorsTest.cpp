@@ -57,7 +57,8 @@ TEST(MathHelperVectors, SignedAngleAndAxisAngle) {
 
 TEST(MathHelperVectors, ProjectClipAndRotate) {
     EXPECT_EQ(MathHelper::ProjectVector3({1, 2, 3}, {0, 1, 0}), Vector3(0, 2, 0));
-    EXPECT_EQ(MathHelper::ProjectVector3({1, 2, 3}, {0, 2, 0}), Vector3(0, 8, 0));  // the axis is not normalised
+    EXPECT_EQ(MathHelper::ProjectVector3({1, 2, 3}, {0, 2, 0}),
+              Vector3(0, 8, 0));  // the axis is not normalised
     EXPECT_EQ(MathHelper::ClipVector3({1, 2, 3}, {0, 1, 0}), Vector3(1, 0, 3));
     EXPECT_EQ(MathHelper::ProjectVector2({3, 4}, {1, 0}), Vector2(3, 0));
     EXPECT_EQ(MathHelper::ClipVector2({3, 4}, {1, 0}), Vector2(0, 4));
@@ -88,11 +89,11 @@ TEST(MathHelperVectors, CrossesAndPerpendiculars) {
     struct Case {
         Vector3 a, expected;
     };
-    for (const Case& c : {Case{{2, 1, 0}, {-0.4472136f, 0.8944272f, 0} /* x > y, x > z: forward × a */},
-                          Case{{2, 1, 3}, {0.8320503f, 0, -0.5547002f} /* x > y, x ≤ z: up × a */},
-                          Case{{1, 2, 0}, {0, 0, 1} /* y ≥ x, y > z: right × a */},
-                          Case{{1, 1, 1}, {0.70710677f, 0, -0.70710677f} /* ties pick up */},
-                          Case{{0, 0, 0}, {0, 0, 0}}}) {
+    for (const Case& c :
+         {Case{{2, 1, 0}, {-0.4472136f, 0.8944272f, 0} /* x > y, x > z: forward × a */},
+          Case{{2, 1, 3}, {0.8320503f, 0, -0.5547002f} /* x > y, x ≤ z: up × a */},
+          Case{{1, 2, 0}, {0, 0, 1} /* y ≥ x, y > z: right × a */},
+          Case{{1, 1, 1}, {0.70710677f, 0, -0.70710677f} /* ties pick up */}, Case{{0, 0, 0}, {0, 0, 0}}}) {
         const Vector3 perp = MathHelper::GeneratePerpVector3(c.a);
         EXPECT_VEC_NEAR(perp, c.expected);
         EXPECT_NEAR(Vector3::Dot(perp, c.a), 0.0f, 1e-6f);
@@ -260,11 +261,10 @@ TEST(MathHelperVectors, ClosestPointOnLineAndSegment) {
     struct Case {
         Vector3 point, start, end, expected;
     };
-    for (const Case& c : {Case{{1, 1, 0}, {0, 0, 0}, {4, 0, 0}, {1, 0, 0}},
-                          Case{{9, 1, 0}, {0, 0, 0}, {4, 0, 0}, {4, 0, 0}},
-                          Case{{-3, 1, 0}, {0, 0, 0}, {4, 0, 0}, {0, 0, 0}},
-                          Case{{4, 5, 0}, {0, 0, 0}, {4, 0, 0}, {4, 0, 0}},
-                          Case{{2, 2, 2}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}}}) {
+    for (const Case& c :
+         {Case{{1, 1, 0}, {0, 0, 0}, {4, 0, 0}, {1, 0, 0}}, Case{{9, 1, 0}, {0, 0, 0}, {4, 0, 0}, {4, 0, 0}},
+          Case{{-3, 1, 0}, {0, 0, 0}, {4, 0, 0}, {0, 0, 0}}, Case{{4, 5, 0}, {0, 0, 0}, {4, 0, 0}, {4, 0, 0}},
+          Case{{2, 2, 2}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}}}) {
         EXPECT_VEC_NEAR(MathHelper::ClosestPointOnLineSegment(c.point, c.start, c.end), c.expected);
         const Vector2 flat =
             MathHelper::ClosestPointOnLineSegment2D(Vector2(c.point), Vector2(c.start), Vector2(c.end));
@@ -297,15 +297,15 @@ TEST(MathHelperSimEqSolver, SolvesWithFullPivoting) {
         MathHelper::SimEqSolver::Matrix m;
         std::vector<float> expected;
     };
-    for (const Case& c : {Case{{{0, 2, 4}, {3, 0, 3}}, {1, 2}},
-                          Case{{{2, 8}}, {4}},
+    for (const Case& c : {Case{{{0, 2, 4}, {3, 0, 3}}, {1, 2}}, Case{{{2, 8}}, {4}},
                           Case{{{1, 1, 1, 6}, {0, 2, 5, -4}, {2, 5, -1, 27}}, {5, 3, -2}},
                           Case{{{0, 0, 1, 3}, {0, 1, 0, 2}, {1, 0, 0, 1}}, {1, 2, 3}}}) {
         const MathHelper::SimEqSolver::Matrix input = c.m;
         const std::vector<float>* solution = solver.Solve(c.m);
         ASSERT_NE(solution, nullptr);
         ASSERT_EQ(solution->size(), c.expected.size());
-        for (std::size_t i = 0; i < c.expected.size(); ++i) EXPECT_NEAR((*solution)[i], c.expected[i], 1e-5f) << i;
+        for (std::size_t i = 0; i < c.expected.size(); ++i)
+            EXPECT_NEAR((*solution)[i], c.expected[i], 1e-5f) << i;
         EXPECT_EQ(c.m, input);  // the input is not changed
     }
 }
@@ -322,8 +322,9 @@ TEST(MathHelperSimEqSolver, RefusesSystemsThatAreNotSquare) {
     MathHelper::SimEqSolver solver;
     for (const MathHelper::SimEqSolver::Matrix& m :
          {MathHelper::SimEqSolver::Matrix{}, MathHelper::SimEqSolver::Matrix{{1, 2}, {3, 4}, {5, 6}},
-          MathHelper::SimEqSolver::Matrix{{1, 2, 3, 4}, {5, 6, 7, 8}}, MathHelper::SimEqSolver::Matrix{{1, 2, 3}, {4, 5}},
-          MathHelper::SimEqSolver::Matrix{{1}}, MathHelper::SimEqSolver::Matrix{{}}}) {
+          MathHelper::SimEqSolver::Matrix{{1, 2, 3, 4}, {5, 6, 7, 8}},
+          MathHelper::SimEqSolver::Matrix{{1, 2, 3}, {4, 5}}, MathHelper::SimEqSolver::Matrix{{1}},
+          MathHelper::SimEqSolver::Matrix{{}}}) {
         EXPECT_EQ(solver.Solve(m), nullptr) << m.size();
     }
     MathHelper::SimEqSolver sized(3, 1);
@@ -361,7 +362,8 @@ TEST(MathHelperVectors, CorneringRadiusCentreAndArc) {
     // The arc spans the angle at that centre.
     const Vector3 centre(-d, 0, 0);
     const float alpha = Vector3::Angle(Vector3::zero() - centre, dest - centre);
-    EXPECT_NEAR(MathHelper::GetArcDistance(Vector3::zero(), ahead, dest), d * 6.2831855f * alpha / 360.0f, 1e-3f);
+    EXPECT_NEAR(MathHelper::GetArcDistance(Vector3::zero(), ahead, dest), d * 6.2831855f * alpha / 360.0f,
+                1e-3f);
     // Straight across (90°) the formula gives a radius of (nearly) zero.
     EXPECT_NEAR(MathHelper::GetCircleRadius(Vector3::zero(), ahead, {10, 0, 0}), 0.0f, 1e-4f);
 }
@@ -376,7 +378,8 @@ TEST(MathHelperVectors, CorneringSpeeds) {
 
     const Quaternion ahead = Quaternion::identity();
     // Straight ahead the arc is infinite, so the grip limit at radius 10000 rules.
-    EXPECT_NEAR(MathHelper::GetMaxSpeed(Vector3::zero(), ahead, {0, 0, 10}, 5.0f, 1.0f, 1.0f, 9.81f), 313.2f, 0.05f);
+    EXPECT_NEAR(MathHelper::GetMaxSpeed(Vector3::zero(), ahead, {0, 0, 10}, 5.0f, 1.0f, 1.0f, 9.81f), 313.2f,
+                0.05f);
     // Straight across the radius is (nearly) zero; the result never drops below 1.
     EXPECT_EQ(MathHelper::GetMaxSpeed(Vector3::zero(), ahead, {10, 0, 0}, 0.0f, 1.0f, 0.0f, 9.81f), 1.0f);
     // Otherwise the lower of the grip limit and the braking allowance.

@@ -26,7 +26,8 @@ namespace {
 TEST(Rotation3d, MadeWithoutAConstructorHoldsZeros) {
     Rotation3d r;
     EXPECT_EQ(r._pQuaternion().w, 0.0f);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(r[i], Vector3::zero()) << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(r[i], Vector3::zero()) << i;
     EXPECT_EQ(r.RotateVector({1, 2, 3}), Vector3::zero());
     r.SetIdentity();
     EXPECT_EQ(r.RotateVector({1, 2, 3}), Vector3(1, 2, 3));
@@ -73,17 +74,21 @@ TEST(Rotation3d, SettingAnAxisKeepsItExactlyAndGuidesTheRest) {
         Vector3 value;
         Vector3 right, up, forward;
     };
-    for (const Case& c : {Case{"forward", {0, 0, 5}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
-                          Case{"right", {0, 0, 1}, {0, 0, 1}, {0, 1, 0}, {-1, 0, 0}},
-                          Case{"up", {0, 0, 1}, {1, 0, 0}, {0, 0, 1}, {0, -1, 0}},
-                          Case{"forward", {1, 0, 0}, {0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
-                          Case{"up", {0, 2, 2}, {1, 0, 0}, {0, 0.70710677f, 0.70710677f}, {0, -0.70710677f, 0.70710677f}}}) {
+    for (const Case& c :
+         {Case{"forward", {0, 0, 5}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+          Case{"right", {0, 0, 1}, {0, 0, 1}, {0, 1, 0}, {-1, 0, 0}},
+          Case{"up", {0, 0, 1}, {1, 0, 0}, {0, 0, 1}, {0, -1, 0}},
+          Case{"forward", {1, 0, 0}, {0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+          Case{"up", {0, 2, 2}, {1, 0, 0}, {0, 0.70710677f, 0.70710677f}, {0, -0.70710677f, 0.70710677f}}}) {
         Rotation3d r;
         r.SetIdentity();
         const std::string axis = c.axis;
-        if (axis == "forward") r._pForward(c.value);
-        if (axis == "right") r._pRight(c.value);
-        if (axis == "up") r._pUp(c.value);
+        if (axis == "forward")
+            r._pForward(c.value);
+        if (axis == "right")
+            r._pRight(c.value);
+        if (axis == "up")
+            r._pUp(c.value);
         SCOPED_TRACE(axis);
         EXPECT_VEC_NEAR(r._pRight(), c.right);
         EXPECT_VEC_NEAR(r._pUp(), c.up);

@@ -60,8 +60,8 @@ TEST(Transform2d, MirroredFrameNegatesX) {
     EXPECT_EQ(t.TransformDirection({1, 0}), Vector2(-1, 0));
 
     t.Rotation(kPi / 2);
-    EXPECT_VEC2_NEAR(t[0], Vector2(0, 1));   // (−c, s)
-    EXPECT_VEC2_NEAR(t[1], Vector2(1, 0));   // (s, c)
+    EXPECT_VEC2_NEAR(t[0], Vector2(0, 1));  // (−c, s)
+    EXPECT_VEC2_NEAR(t[1], Vector2(1, 0));  // (s, c)
     EXPECT_VEC2_NEAR(t.Up(), Vector2(1, 0));
     t.IsRightHanded(false);
     EXPECT_VEC2_NEAR(t.Right(), Vector2(0, 1));

@@ -32,7 +32,8 @@ TEST(PhysicsHelper, ImpulsesAlongTheContactDirection) {
     };
     for (const Case& c : {Case{1, 1, 10, 0, 3, -3}, Case{1, 1, 0, 10, 3, 3}, Case{1, 1, 2, 0, 3, -1},
                           Case{1, 1, 10, 0, -3, 3} /* inverted range: the lower bound wins */}) {
-        EXPECT_EQ(PhysicsHelper::CalculateBrakingImpulse(c.invMassA, c.invMassB, c.velA, c.velB, c.limit), c.expected)
+        EXPECT_EQ(PhysicsHelper::CalculateBrakingImpulse(c.invMassA, c.invMassB, c.velA, c.velB, c.limit),
+                  c.expected)
             << c.velA << " limit " << c.limit;
     }
     EXPECT_EQ(PhysicsHelper::CalculateFrictionImpulse(1, 1, 10, 0, -2, 0.5f), -1.0f);
@@ -47,16 +48,18 @@ TEST(PhysicsHelper, BoundsCollisionFindsTheSmallestOverlap) {
         float penetration;
         Vector3 normal;
     };
-    for (const Case& c : {Case{{0, 0.8f, 0}, true, 0.2f, {0, -1, 0}}, Case{{0, -0.75f, 0}, true, 0.25f, {0, 1, 0}},
-                          Case{{0, 0, 0}, true, 1.0f, {0, 1, 0}} /* all equal: y first, up first */,
-                          Case{{2, 0, 0}, false, -1.0f, {-1, 0, 0}}, Case{{-0.5f, 0, 0}, true, 0.5f, {1, 0, 0}},
-                          Case{{0, 0, 0.75f}, true, 0.25f, {0, 0, -1}}, Case{{0, 0, -0.75f}, true, 0.25f, {0, 0, 1}},
-                          Case{{1, 0, 0}, true, 0.0f, {-1, 0, 0}} /* touching */,
-                          Case{{3, 0.5f, 0}, false, -2.0f, {-1, 0, 0}}}) {
+    for (const Case& c :
+         {Case{{0, 0.8f, 0}, true, 0.2f, {0, -1, 0}}, Case{{0, -0.75f, 0}, true, 0.25f, {0, 1, 0}},
+          Case{{0, 0, 0}, true, 1.0f, {0, 1, 0}} /* all equal: y first, up first */,
+          Case{{2, 0, 0}, false, -1.0f, {-1, 0, 0}}, Case{{-0.5f, 0, 0}, true, 0.5f, {1, 0, 0}},
+          Case{{0, 0, 0.75f}, true, 0.25f, {0, 0, -1}}, Case{{0, 0, -0.75f}, true, 0.25f, {0, 0, 1}},
+          Case{{1, 0, 0}, true, 0.0f, {-1, 0, 0}} /* touching */,
+          Case{{3, 0.5f, 0}, false, -2.0f, {-1, 0, 0}}}) {
         Vector3 normal(9, 9, 9);
         float penetration = 9.0f;
-        EXPECT_EQ(PhysicsHelper::DoBoundsCollisionTest(UnitBoxAt({}), UnitBoxAt(c.centerB), normal, penetration),
-                  c.colliding)
+        EXPECT_EQ(
+            PhysicsHelper::DoBoundsCollisionTest(UnitBoxAt({}), UnitBoxAt(c.centerB), normal, penetration),
+            c.colliding)
             << c.centerB;
         EXPECT_NEAR(penetration, c.penetration, 1e-6f) << c.centerB;
         EXPECT_EQ(normal, c.normal) << c.centerB;
@@ -75,12 +78,14 @@ TEST(PhysicsHelper, RayCircleTest) {
         bool hit;
         float dist;
     };
-    for (const Case& c : {Case{{-5, 0}, {1, 0}, true, 4}, Case{{0, 0}, {1, 0}, true, 0}, Case{{1.5f, 0}, {1, 0}, false, -2.5f},
-                          Case{{-5, 0}, {0, 1}, false, 0}, Case{{-5, 0}, {0, 0}, false, 0},
-                          Case{{-5, 0}, {2, 0}, true, 2} /* in lengths of the direction */,
-                          Case{{1.2f, 0}, {1, 0}, false, -2.2f} /* a start inside a bigger circle is no hit */}) {
+    for (const Case& c :
+         {Case{{-5, 0}, {1, 0}, true, 4}, Case{{0, 0}, {1, 0}, true, 0},
+          Case{{1.5f, 0}, {1, 0}, false, -2.5f}, Case{{-5, 0}, {0, 1}, false, 0},
+          Case{{-5, 0}, {0, 0}, false, 0}, Case{{-5, 0}, {2, 0}, true, 2} /* in lengths of the direction */,
+          Case{{1.2f, 0}, {1, 0}, false, -2.2f} /* a start inside a bigger circle is no hit */}) {
         float dist = 99.0f;
-        EXPECT_EQ(PhysicsHelper::DoRayCircleTest(c.start, c.dir, {0, 0}, 1.0f, dist), c.hit) << c.start << c.dir;
+        EXPECT_EQ(PhysicsHelper::DoRayCircleTest(c.start, c.dir, {0, 0}, 1.0f, dist), c.hit)
+            << c.start << c.dir;
         EXPECT_NEAR(dist, c.dist, 1e-5f) << c.start << c.dir;
     }
     float dist = 0.0f;
