@@ -10,6 +10,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/MathExpect.h"
 
 using platform::Box;
 using platform::Matrix4;
@@ -23,13 +24,7 @@ namespace {
 constexpr float kPi = 3.14159265f;
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-#define EXPECT_VEC_NEAR(a, b)                 \
-    do {                                      \
-        const Vector3 va = (a), vb = (b);     \
-        EXPECT_NEAR(va.x, vb.x, 1e-4f) << #a; \
-        EXPECT_NEAR(va.y, vb.y, 1e-4f) << #a; \
-        EXPECT_NEAR(va.z, vb.z, 1e-4f) << #a; \
-    } while (0)
+#define EXPECT_VEC_NEAR(a, b) EXPECT_VECTOR3_NEAR(a, b, 1e-4f)
 
 Box MakeBox(Vector3 center, Vector3 extents) {
     Box box;

@@ -8,6 +8,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/MathExpect.h"
 
 using platform::Quaternion;
 using platform::Vector3;
@@ -15,13 +16,7 @@ using VeskaEngine::Rotation3d;
 
 namespace {
 
-#define EXPECT_VEC_NEAR(a, b)                 \
-    do {                                      \
-        const Vector3 va = (a), vb = (b);     \
-        EXPECT_NEAR(va.x, vb.x, 1e-5f) << #a; \
-        EXPECT_NEAR(va.y, vb.y, 1e-5f) << #a; \
-        EXPECT_NEAR(va.z, vb.z, 1e-5f) << #a; \
-    } while (0)
+#define EXPECT_VEC_NEAR(a, b) EXPECT_VECTOR3_NEAR(a, b, 1e-5f)
 
 TEST(Rotation3d, MadeWithoutAConstructorHoldsZeros) {
     Rotation3d r;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Errors.h"
+#include "tests/support/MathExpect.h"
 
 using platform::Vector2;
 
@@ -10,12 +11,7 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-#define EXPECT_VEC2_NEAR(a, b)                \
-    do {                                      \
-        const Vector2 va = (a), vb = (b);     \
-        EXPECT_NEAR(va.x, vb.x, 1e-5f) << #a; \
-        EXPECT_NEAR(va.y, vb.y, 1e-5f) << #a; \
-    } while (0)
+#define EXPECT_VEC2_NEAR(a, b) EXPECT_VECTOR2_NEAR(a, b, 1e-5f)
 
 TEST(Transform2d, MadeWithoutAConstructorMapsByTheFastPath) {
     const Transform2d t;
