@@ -7,22 +7,6 @@
 
 namespace platform {
 
-namespace {
-
-// Float to int without undefined behaviour: saturate at the ends of the range, NaN → 0.
-int SaturatingToInt(float f) {
-    if (std::isnan(f))
-        return 0;
-    // 2^31 is exactly representable; every float below it fits an int.
-    if (f >= 2147483648.0f)
-        return INT_MAX;
-    if (f <= -2147483648.0f)
-        return INT_MIN;
-    return static_cast<int>(f);
-}
-
-}  // namespace
-
 float Mathf::Sin(float f) {
     return std::sin(f);
 }
@@ -90,14 +74,26 @@ float Mathf::Round(float f) {
     return std::fmod(lower, 2.0f) == 0.0f ? lower : lower + 1.0f;
 }
 
+// Float to int without undefined behaviour: saturate at the ends of the range, NaN → 0.
+int Mathf::TruncateToInt(float f) {
+    if (std::isnan(f))
+        return 0;
+    // 2^31 is exactly representable; every float below it fits an int.
+    if (f >= 2147483648.0f)
+        return INT_MAX;
+    if (f <= -2147483648.0f)
+        return INT_MIN;
+    return static_cast<int>(f);
+}
+
 int Mathf::FloorToInt(float f) {
-    return SaturatingToInt(std::floor(f));
+    return TruncateToInt(std::floor(f));
 }
 int Mathf::CeilToInt(float f) {
-    return SaturatingToInt(std::ceil(f));
+    return TruncateToInt(std::ceil(f));
 }
 int Mathf::RoundToInt(float f) {
-    return SaturatingToInt(Round(f));
+    return TruncateToInt(Round(f));
 }
 
 float Mathf::Clamp(float value, float min, float max) {

@@ -47,7 +47,9 @@ public:
     /// Rounds to the nearest integer; halves go to the even neighbour (2.5 → 2, 3.5 → 4).
     static float Round(float f);
     /// The integer conversions saturate: values beyond the int range give its nearest end,
-    /// NaN gives 0.
+    /// NaN gives 0. `TruncateToInt` drops the fraction (towards zero); it is the one
+    /// float-to-int conversion the others and the framework go through.
+    static int TruncateToInt(float f);
     static int FloorToInt(float f);
     static int CeilToInt(float f);
     static int RoundToInt(float f);

@@ -54,6 +54,11 @@ TEST(Mathf, IntegerConversionsSaturateInsteadOfOverflowing) {
     EXPECT_EQ(Mathf::RoundToInt(Mathf::NegativeInfinity), INT_MIN);
     EXPECT_EQ(Mathf::RoundToInt(std::nanf("")), 0);
     EXPECT_EQ(Mathf::FloorToInt(-2147483648.0f), INT_MIN);
+    EXPECT_EQ(Mathf::TruncateToInt(-2.9f), -2);
+    EXPECT_EQ(Mathf::TruncateToInt(2.9f), 2);
+    EXPECT_EQ(Mathf::TruncateToInt(2147483648.0f), INT_MAX);
+    EXPECT_EQ(Mathf::TruncateToInt(-3e9f), INT_MIN);
+    EXPECT_EQ(Mathf::TruncateToInt(std::nanf("")), 0);
 }
 
 TEST(Mathf, SignOfZeroIsPositive) {

@@ -1,0 +1,3 @@
+#include "platform/physics/Joint.h"
+
+KELMO_REGISTER_TYPE(platform::Joint)

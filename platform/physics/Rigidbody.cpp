@@ -1,0 +1,3 @@
+#include "platform/physics/Rigidbody.h"
+
+KELMO_REGISTER_TYPE(platform::Rigidbody)
