@@ -1,6 +1,7 @@
 // The engine host: boots the engine, runs a bounded headless session with the fixed-step
 // clock and prints what ran.
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,6 +11,12 @@
 #include "platform/core/Time.h"
 #include "platform/io/Paths.h"
 #include "platform/scene/Scene.h"
+
+namespace {
+volatile std::sig_atomic_t g_stopRequested = 0;
+
+void RequestStop(int) { g_stopRequested = 1; }
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -39,8 +46,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     platform::Scenes::LoadScene(0);
-    engine.RunFrames(options->frames);
+    // SIGINT and SIGTERM end the session between frames through the normal quit path, so what
+    // the application saves on quitting reaches the store.
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
+    for (int frame = 0; frame < options->frames && !g_stopRequested; ++frame) engine.RunFrame();
     const std::string sceneName = platform::Scenes::activeScene().name();
+    if (g_stopRequested) std::printf("kelmo: stopped by a signal, quitting\n");
     const std::size_t objectsAtEnd = engine.liveObjectCount();
     const std::size_t componentsAtEnd = engine.wokenComponentCount();
     engine.Quit();
