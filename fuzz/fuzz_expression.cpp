@@ -45,8 +45,8 @@ void Exercise(const std::string& text, SimpleMathParser::EParseOptions options) 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     for (SimpleMathParser::EParseOptions options :
-         {SimpleMathParser::NONE, SimpleMathParser::IMPLICIT_MULTIPLICATION, SimpleMathParser::SINGLE_LETTER_VARIABLES,
-          SimpleMathParser::ALGEBRA}) {
+         {SimpleMathParser::NONE, SimpleMathParser::IMPLICIT_MULTIPLICATION,
+          SimpleMathParser::SINGLE_LETTER_VARIABLES, SimpleMathParser::ALGEBRA}) {
         Exercise(text, options);
     }
     return 0;

@@ -104,7 +104,8 @@ DataPath DataPath::Subpath(int startIndex, int length) const {
         throw platform::ArgumentOutOfRangeError("startIndex");
     }
     const auto count = static_cast<long long>(_elements.size());
-    const long long end = length < 0 ? count : std::min<long long>(count, static_cast<long long>(startIndex) + length);
+    const long long end =
+        length < 0 ? count : std::min<long long>(count, static_cast<long long>(startIndex) + length);
     DataPath result;
     for (long long i = startIndex; i < end; ++i) {
         result.Add(_elements[static_cast<std::size_t>(i)], _indices[static_cast<std::size_t>(i)]);

@@ -45,7 +45,8 @@ ReflectedValue DataPathExtensions::Step(const ReflectedValue& current, const std
                : ReflectedValue();
 }
 
-ReflectedValue DataPathExtensions::GetValue(const IDataPathReadOnly& dataPath, const ReflectedValue& rootObject) {
+ReflectedValue DataPathExtensions::GetValue(const IDataPathReadOnly& dataPath,
+                                            const ReflectedValue& rootObject) {
     ReflectedValue current = rootObject;
     const auto& elements = dataPath._pElements();
     const auto& indices = dataPath._pIndices();

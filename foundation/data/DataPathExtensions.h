@@ -26,7 +26,8 @@ public:
 
     /// The declared type reached by following the path from `rootType` (`rootType` itself for
     /// the empty path), or no type.
-    static platform::ReflectedType GetType(const IDataPathReadOnly& dataPath, const platform::ReflectedType& rootType);
+    static platform::ReflectedType GetType(const IDataPathReadOnly& dataPath,
+                                           const platform::ReflectedType& rootType);
     /// The value reached by following the path from `rootObject` (`rootObject` for the empty
     /// path), in place where it lies in the graph, or null.
     static platform::ReflectedValue GetValue(const IDataPathReadOnly& dataPath,

@@ -155,7 +155,10 @@ void SimpleMathExpression::CreateRpn() {
     };
 
     const bool parsed = SimpleMathParser::ParseExpression(
-        _expr, [&](const std::string& text, float value) { output.push_back({text, value}); },
+        _expr,
+        [&](const std::string& text, float value) {
+            output.push_back({text, value});
+        },
         [&](const std::string& text, int arity) {
             if (arity < 0) {
                 const std::string name = text == "-" ? "~" : text;
@@ -165,14 +168,16 @@ void SimpleMathExpression::CreateRpn() {
             const int precedence = GetOperatorPrecedence(text);
             const bool left = IsOperatorLeftAssociative(text);
             while (!stack.empty() && !isMarker(stack.back()) &&
-                   (stack.back()._prec > precedence || (stack.back()._prec == precedence && stack.back()._left))) {
+                   (stack.back()._prec > precedence ||
+                    (stack.back()._prec == precedence && stack.back()._left))) {
                 output.push_back({stack.back()._str, std::nullopt});
                 stack.pop_back();
             }
             stack.push_back({text, precedence, left});
         },
         [&](const std::string& funcName) {
-            stack.push_back({funcName.empty() ? kOpenBracket : funcName, OPERATOR_PRECEDENCE_OPEN_BRACKET, false});
+            stack.push_back(
+                {funcName.empty() ? kOpenBracket : funcName, OPERATOR_PRECEDENCE_OPEN_BRACKET, false});
         },
         [&] {
             popUntilMarker();
@@ -184,8 +189,10 @@ void SimpleMathExpression::CreateRpn() {
             }
             stack.pop_back();
         },
-        [&](const std::string& name) { output.push_back({name, std::nullopt}); }, [&] { popUntilMarker(); },
-        [](int) {}, _parseOptions);
+        [&](const std::string& name) {
+            output.push_back({name, std::nullopt});
+        },
+        [&] { popUntilMarker(); }, [](int) {}, _parseOptions);
     if (!parsed) {
         throw platform::FormatError("Failed to parse expression: " + _expr);
     }
@@ -210,7 +217,8 @@ bool SimpleMathExpression::EvaluateRpn(const DNamedTokenHandler& namedTokenHandl
             if (!stack.PopValues(operands, scratch)) {
                 return false;
             }
-            const float value = builtIn->binary ? builtIn->binary(scratch[0], scratch[1]) : builtIn->unary(scratch[0]);
+            const float value =
+                builtIn->binary ? builtIn->binary(scratch[0], scratch[1]) : builtIn->unary(scratch[0]);
             stack.PushValues(std::span<const float>(&value, 1));
             continue;
         }

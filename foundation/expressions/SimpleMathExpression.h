@@ -92,7 +92,8 @@ public:
 
     static bool TryEvaluate(std::string expr, EParseOptions parseOptions,
                             const DNamedTokenHandler& namedTokenHandler, float& result);
-    static float Evaluate(std::string expr, EParseOptions parseOptions, const DNamedTokenHandler& namedTokenHandler);
+    static float Evaluate(std::string expr, EParseOptions parseOptions,
+                          const DNamedTokenHandler& namedTokenHandler);
     /// Compiles with `ALGEBRA`, then `EvaluateForX`.
     static float EvaluateForX(std::string expr, float x);
 

@@ -43,8 +43,9 @@ bool SimpleMathParser::ParseExpression(std::string_view expr, const NumberCallba
                                        const OperatorCallback& onOperator,
                                        const OpenParenthesisCallback& onOpenParenthesis,
                                        const CloseParenthesisCallback& onCloseParenthesis,
-                                       const VariableCallback& onVariable, const SeparatorCallback& onSeparator,
-                                       const EndCallback& onEnd, EParseOptions parseOptions) {
+                                       const VariableCallback& onVariable,
+                                       const SeparatorCallback& onSeparator, const EndCallback& onEnd,
+                                       EParseOptions parseOptions) {
     std::string text;
     if (expr.find(' ') != std::string_view::npos) {
         // A plain character scan rather than a regular expression: the library's matcher
@@ -106,7 +107,8 @@ bool SimpleMathParser::ParseExpression(std::string_view expr, const NumberCallba
                 Call(onSeparator);
                 ++position;
                 expectingOperand = true;
-            } else if (HasOption(parseOptions, IMPLICIT_MULTIPLICATION) && StartsOperand(text, position, parseOptions)) {
+            } else if (HasOption(parseOptions, IMPLICIT_MULTIPLICATION) &&
+                       StartsOperand(text, position, parseOptions)) {
                 Call(onOperator, std::string("*"), 0);
                 expectingOperand = true;
             } else {
@@ -157,8 +159,8 @@ bool SimpleMathParser::IsNumber(std::string_view str, int start, int& length, fl
     return true;
 }
 
-bool SimpleMathParser::IsOperator(std::string_view str, int start, bool isExpectingInfixOrPostfix, int& length,
-                                  int& arity) {
+bool SimpleMathParser::IsOperator(std::string_view str, int start, bool isExpectingInfixOrPostfix,
+                                  int& length, int& arity) {
     length = 0;
     arity = 0;
     if (start < 0 || start >= static_cast<int>(str.size())) {
@@ -180,8 +182,8 @@ bool SimpleMathParser::IsOperator(std::string_view str, int start, bool isExpect
     return true;
 }
 
-bool SimpleMathParser::IsName(std::string_view str, int start, int& length, std::string& name, bool& isFunction,
-                              EParseOptions options) {
+bool SimpleMathParser::IsName(std::string_view str, int start, int& length, std::string& name,
+                              bool& isFunction, EParseOptions options) {
     length = 0;
     name.clear();
     isFunction = false;
@@ -195,7 +197,8 @@ bool SimpleMathParser::IsName(std::string_view str, int start, int& length, std:
         return false;
     }
     int position = start + 1;
-    while (position < size && (IsAsciiLetter(str[position]) || IsAsciiDigit(str[position]) || str[position] == '_')) {
+    while (position < size &&
+           (IsAsciiLetter(str[position]) || IsAsciiDigit(str[position]) || str[position] == '_')) {
         ++position;
     }
     length = position - start;

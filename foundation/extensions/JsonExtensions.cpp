@@ -27,6 +27,54 @@ JsonNodePtr ChildOf(const JsonNodePtr& parentData, std::string_view childKey) {
     return parentData && parentData->IsObject() ? parentData->Find(childKey) : nullptr;
 }
 
+template <class T>
+bool Deliver(const std::optional<T>& value, T& result) {
+    if (!value) {
+        return false;
+    }
+    result = *value;
+    return true;
+}
+
+// How one integer type takes text, the integer kinds and doubles (each refusing what does not fit).
+template <class T>
+struct IntegerRules {
+    std::optional<T> (*parse)(std::string_view text);
+    std::optional<T> (*fromInteger)(std::int64_t value);
+    std::optional<T> (*fromDouble)(double value);
+};
+
+template <class T>
+bool ConvertInteger(const JsonNodePtr& data, T& result, bool allowDouble, bool allowString, bool allowBool,
+                    const IntegerRules<T>& rules) {
+    result = 0;
+    std::optional<T> value;
+    switch (KindOf(data)) {
+        case JsonType::String:
+            if (allowString) {
+                value = rules.parse(data->GetString());
+            }
+            break;
+        case JsonType::Int:
+        case JsonType::Long:
+            value = rules.fromInteger(data->GetLong());
+            break;
+        case JsonType::Double:
+            if (allowDouble) {
+                value = rules.fromDouble(data->GetDouble());
+            }
+            break;
+        case JsonType::Boolean:
+            if (allowBool) {
+                value = data->GetBoolean() ? 1 : 0;
+            }
+            break;
+        default:
+            break;
+    }
+    return Deliver(value, result);
+}
+
 }  // namespace
 
 JsonNodePtr TryGet(const JsonNodePtr& data, std::string_view key) {
@@ -76,7 +124,8 @@ JsonNodePtr JsonAtPath(const JsonNodePtr& root, std::string_view path) {
     std::size_t start = 0;
     while (true) {
         const std::size_t end = path.find_first_of("./", start);
-        nodes.emplace_back(path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        nodes.emplace_back(
+            path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
         if (end == std::string_view::npos) {
             break;
         }
@@ -200,125 +249,59 @@ bool TryGetBoolValue(const JsonNodePtr& data, bool& result, bool allowString, bo
         default:
             break;
     }
-    if (!value) {
-        return false;
-    }
-    result = *value;
-    return true;
+    return Deliver(value, result);
 }
 
 bool TryGetIntValue(const JsonNodePtr& data, std::int32_t& result, bool allowDouble, bool allowString,
                     bool allowBool) {
-    result = 0;
-    std::optional<std::int32_t> value;
-    switch (KindOf(data)) {
-        case JsonType::String:
-            if (allowString) {
-                value = platform::TryParseInt32(data->GetString());
+    static constexpr IntegerRules<std::int32_t> rules{
+        &platform::TryParseInt32,
+        [](std::int64_t v) -> std::optional<std::int32_t> {
+            if (v < std::numeric_limits<std::int32_t>::min() ||
+                v > std::numeric_limits<std::int32_t>::max()) {
+                return std::nullopt;
             }
-            break;
-        case JsonType::Int:
-            value = data->GetInt();
-            break;
-        case JsonType::Long: {
-            const std::int64_t wide = data->GetLong();
-            if (wide >= std::numeric_limits<std::int32_t>::min() && wide <= std::numeric_limits<std::int32_t>::max()) {
-                value = static_cast<std::int32_t>(wide);
+            return static_cast<std::int32_t>(v);
+        },
+        [](double d) -> std::optional<std::int32_t> {
+            if (!(d >= -2147483648.0 && d <= 2147483647.0)) {
+                return std::nullopt;
             }
-            break;
-        }
-        case JsonType::Double: {
-            const double d = data->GetDouble();
-            if (allowDouble && d >= -2147483648.0 && d <= 2147483647.0) {
-                value = static_cast<std::int32_t>(d);
-            }
-            break;
-        }
-        case JsonType::Boolean:
-            if (allowBool) {
-                value = data->GetBoolean() ? 1 : 0;
-            }
-            break;
-        default:
-            break;
-    }
-    if (!value) {
-        return false;
-    }
-    result = *value;
-    return true;
+            return static_cast<std::int32_t>(d);
+        },
+    };
+    return ConvertInteger(data, result, allowDouble, allowString, allowBool, rules);
 }
 
 bool TryGetLongValue(const JsonNodePtr& data, std::int64_t& result, bool allowDouble, bool allowString,
                      bool allowBool) {
-    result = 0;
-    std::optional<std::int64_t> value;
-    switch (KindOf(data)) {
-        case JsonType::String:
-            if (allowString) {
-                value = platform::TryParseInt64(data->GetString());
+    static constexpr IntegerRules<std::int64_t> rules{
+        &platform::TryParseInt64,
+        [](std::int64_t v) -> std::optional<std::int64_t> { return v; },
+        [](double d) -> std::optional<std::int64_t> {
+            if (!(d >= -kTwoTo63 && d < kTwoTo63)) {
+                return std::nullopt;
             }
-            break;
-        case JsonType::Int:
-        case JsonType::Long:
-            value = data->GetLong();
-            break;
-        case JsonType::Double: {
-            const double d = data->GetDouble();
-            if (allowDouble && d >= -kTwoTo63 && d < kTwoTo63) {
-                value = static_cast<std::int64_t>(d);
-            }
-            break;
-        }
-        case JsonType::Boolean:
-            if (allowBool) {
-                value = data->GetBoolean() ? 1 : 0;
-            }
-            break;
-        default:
-            break;
-    }
-    if (!value) {
-        return false;
-    }
-    result = *value;
-    return true;
+            return static_cast<std::int64_t>(d);
+        },
+    };
+    return ConvertInteger(data, result, allowDouble, allowString, allowBool, rules);
 }
 
 bool TryGetULongValue(const JsonNodePtr& data, std::uint64_t& result, bool allowDouble, bool allowString,
                       bool allowBool) {
-    result = 0;
-    std::optional<std::uint64_t> value;
-    switch (KindOf(data)) {
-        case JsonType::String:
-            if (allowString) {
-                value = platform::TryParseUInt64(data->GetString());
+    static constexpr IntegerRules<std::uint64_t> rules{
+        &platform::TryParseUInt64,
+        // Signed values are taken as their two's-complement bit pattern.
+        [](std::int64_t v) -> std::optional<std::uint64_t> { return static_cast<std::uint64_t>(v); },
+        [](double d) -> std::optional<std::uint64_t> {
+            if (!(d >= 0.0 && d < kTwoTo64)) {
+                return std::nullopt;
             }
-            break;
-        case JsonType::Int:
-        case JsonType::Long:
-            value = static_cast<std::uint64_t>(data->GetLong());
-            break;
-        case JsonType::Double: {
-            const double d = data->GetDouble();
-            if (allowDouble && d >= 0.0 && d < kTwoTo64) {
-                value = static_cast<std::uint64_t>(d);
-            }
-            break;
-        }
-        case JsonType::Boolean:
-            if (allowBool) {
-                value = data->GetBoolean() ? 1 : 0;
-            }
-            break;
-        default:
-            break;
-    }
-    if (!value) {
-        return false;
-    }
-    result = *value;
-    return true;
+            return static_cast<std::uint64_t>(d);
+        },
+    };
+    return ConvertInteger(data, result, allowDouble, allowString, allowBool, rules);
 }
 
 bool TryGetFloatValue(const JsonNodePtr& data, float& result, bool allowString) {
@@ -345,11 +328,7 @@ bool TryGetFloatValue(const JsonNodePtr& data, float& result, bool allowString) 
         default:
             break;
     }
-    if (!value) {
-        return false;
-    }
-    result = *value;
-    return true;
+    return Deliver(value, result);
 }
 
 bool TryGetDoubleValue(const JsonNodePtr& data, double& result, bool allowString) {
@@ -369,11 +348,7 @@ bool TryGetDoubleValue(const JsonNodePtr& data, double& result, bool allowString
         default:
             break;
     }
-    if (!value) {
-        return false;
-    }
-    result = *value;
-    return true;
+    return Deliver(value, result);
 }
 
 bool TryGetStringChildValue(const JsonNodePtr& parentData, std::string_view childKey,
@@ -381,8 +356,8 @@ bool TryGetStringChildValue(const JsonNodePtr& parentData, std::string_view chil
     return TryGetStringValue(ChildOf(parentData, childKey), result, allowNonString);
 }
 
-bool TryGetBoolChildValue(const JsonNodePtr& parentData, std::string_view childKey, bool& result, bool allowString,
-                          bool allowInt) {
+bool TryGetBoolChildValue(const JsonNodePtr& parentData, std::string_view childKey, bool& result,
+                          bool allowString, bool allowInt) {
     return TryGetBoolValue(ChildOf(parentData, childKey), result, allowString, allowInt);
 }
 

@@ -100,8 +100,8 @@ bool TryGetDoubleValue(const JsonNodePtr& data, double& result, bool allowString
 /// when it is no object (an unset node is none) or the member is missing or null.
 bool TryGetStringChildValue(const JsonNodePtr& parentData, std::string_view childKey,
                             std::optional<std::string>& result, bool allowNonString);
-bool TryGetBoolChildValue(const JsonNodePtr& parentData, std::string_view childKey, bool& result, bool allowString,
-                          bool allowInt);
+bool TryGetBoolChildValue(const JsonNodePtr& parentData, std::string_view childKey, bool& result,
+                          bool allowString, bool allowInt);
 bool TryGetIntChildValue(const JsonNodePtr& parentData, std::string_view childKey, std::int32_t& result,
                          bool allowDouble, bool allowString, bool allowBool);
 bool TryGetLongChildValue(const JsonNodePtr& parentData, std::string_view childKey, std::int64_t& result,

@@ -32,7 +32,8 @@
 namespace Extensions {
 
 /// Takes the node being written and a message; answers whether the write goes on.
-using JsonWriteErrorHandler = std::function<bool(const platform::JsonNodePtr& node, const std::string& message)>;
+using JsonWriteErrorHandler =
+    std::function<bool(const platform::JsonNodePtr& node, const std::string& message)>;
 using JsonErrorHandler = std::function<void(const std::string& message)>;
 using JsonMemberAction = std::function<void(const std::string& key, const platform::JsonNodePtr& node)>;
 
@@ -72,10 +73,11 @@ void WriteValue(platform::JsonWriter& writer, std::string_view propertyName, con
 void WriteValue(platform::JsonWriter& writer, std::string_view propertyName, const char* value);
 /// Any value, by its run-time type: booleans, doubles, ints, longs and unsigned longs as
 /// themselves, anything else as the string of its text form. Null throws `ArgumentNullError`.
-void WriteValue(platform::JsonWriter& writer, std::string_view propertyName, const platform::ReflectedValue& obj);
+void WriteValue(platform::JsonWriter& writer, std::string_view propertyName,
+                const platform::ReflectedValue& obj);
 /// An enumeration value as a string: its member's name (its number when it has none).
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 void WriteValue(platform::JsonWriter& writer, std::string_view propertyName, E value) {
     const auto number = static_cast<std::int64_t>(value);
     const std::string_view name = platform::EnumTraits<E>::Info().NameOf(number);
@@ -83,10 +85,13 @@ void WriteValue(platform::JsonWriter& writer, std::string_view propertyName, E v
 }
 
 /// The member name, then an array of the elements in order.
-void WriteArray(platform::JsonWriter& writer, std::string_view propertyName, std::span<const std::int32_t> array);
-void WriteArray(platform::JsonWriter& writer, std::string_view propertyName, std::span<const std::string> array);
+void WriteArray(platform::JsonWriter& writer, std::string_view propertyName,
+                std::span<const std::int32_t> array);
+void WriteArray(platform::JsonWriter& writer, std::string_view propertyName,
+                std::span<const std::string> array);
 void WriteArray(platform::JsonWriter& writer, std::string_view propertyName, std::span<const bool> array);
-void WriteList(platform::JsonWriter& writer, std::string_view propertyName, const std::vector<std::int32_t>& list);
+void WriteList(platform::JsonWriter& writer, std::string_view propertyName,
+               const std::vector<std::int32_t>& list);
 void WriteList(platform::JsonWriter& writer, std::string_view propertyName, const std::vector<bool>& list);
 
 // --- Trees ------------------------------------------------------------------------------------

@@ -37,7 +37,8 @@ const FieldInfo* FindDeclared(const TypeInfo* cls, std::string_view name, bool p
 // The field of that name, else the property, each only when its test accepts it.
 const FieldInfo* FindMember(const TypeInfo* cls, std::string_view name, const MemberMatch& isMatchField = {},
                             const MemberMatch& isMatchProperty = {}) {
-    if (const FieldInfo* field = FindDeclared(cls, name, false); field && (!isMatchField || isMatchField(*field))) {
+    if (const FieldInfo* field = FindDeclared(cls, name, false);
+        field && (!isMatchField || isMatchField(*field))) {
         return field;
     }
     if (const FieldInfo* property = FindDeclared(cls, name, true);
@@ -113,7 +114,8 @@ int GetArrayOrListSize(const ReflectedValue& target) {
     return GetArrayOrListSize(target.runtimeType(), target);
 }
 
-ReflectedValue GetArrayOrListElement(const ReflectedType& targetType, const ReflectedValue& target, int index) {
+ReflectedValue GetArrayOrListElement(const ReflectedType& targetType, const ReflectedValue& target,
+                                     int index) {
     bool inRange = false;
     void* list = ListAddress(targetType, target, index, inRange);
     if (!list || !inRange) {
@@ -147,8 +149,8 @@ ReflectedType GetArrayOrListElementType(const ReflectedType& arrayListType) {
     return arrayListType.ElementType();
 }
 
-bool HasFieldOrProperty(const ReflectedType& targetType, std::string_view name, const MemberMatch& isMatchField,
-                        const MemberMatch& isMatchProperty) {
+bool HasFieldOrProperty(const ReflectedType& targetType, std::string_view name,
+                        const MemberMatch& isMatchField, const MemberMatch& isMatchProperty) {
     return FindMember(targetType.memberClass(), name, isMatchField, isMatchProperty) != nullptr;
 }
 
@@ -169,7 +171,8 @@ bool HasFieldOrProperty(const ReflectedValue& target, std::string_view name, con
     return HasFieldOrProperty(target.runtimeType(), name, type);
 }
 
-ReflectedValue GetFieldOrProperty(const ReflectedValue& target, std::string_view name, bool logErrorIfNotFound) {
+ReflectedValue GetFieldOrProperty(const ReflectedValue& target, std::string_view name,
+                                  bool logErrorIfNotFound) {
     const FieldInfo* member = FindMember(target.memberClass(), name);
     if (!member) {
         if (logErrorIfNotFound) {
@@ -192,7 +195,8 @@ ReflectedType GetFieldOrPropertyType(const ReflectedType& targetType, std::strin
     return ReflectedType::Of(*member->type);
 }
 
-ReflectedType GetFieldOrPropertyType(const ReflectedValue& target, std::string_view name, bool logErrorIfNotFound) {
+ReflectedType GetFieldOrPropertyType(const ReflectedValue& target, std::string_view name,
+                                     bool logErrorIfNotFound) {
     return GetFieldOrPropertyType(target.runtimeType(), name, logErrorIfNotFound);
 }
 
@@ -214,11 +218,12 @@ void SetFieldOrProperty(const ReflectedValue& target, std::string_view name, con
     }
     SetMember(
         ReflectedType::Of(*member->type), ReadMember(*member, target),
-        [&](const ReflectedValue& newValue) { return StoreMember(*member, instance, newValue); }, value, onError);
+        [&](const ReflectedValue& newValue) { return StoreMember(*member, instance, newValue); }, value,
+        onError);
 }
 
-void SetMember(const ReflectedType& memberType, const ReflectedValue& memberCurr, const MemberSetter& setMember,
-               const ReflectedValue& value, const ErrorCallback& onError) {
+void SetMember(const ReflectedType& memberType, const ReflectedValue& memberCurr,
+               const MemberSetter& setMember, const ReflectedValue& value, const ErrorCallback& onError) {
     // Lists are values here: assigning one replaces the member's elements inside the member's
     // own list, so the current value is not needed to keep it.
     static_cast<void>(memberCurr);

@@ -46,7 +46,8 @@ platform::ReflectedValue GetArrayOrListElement(const platform::ReflectedValue& t
 /// value that does not fit the element type.
 void SetArrayOrListElement(const platform::ReflectedType& targetType, const platform::ReflectedValue& target,
                            int index, const platform::ReflectedValue& value);
-void SetArrayOrListElement(const platform::ReflectedValue& target, int index, const platform::ReflectedValue& value);
+void SetArrayOrListElement(const platform::ReflectedValue& target, int index,
+                           const platform::ReflectedValue& value);
 
 /// The element type of a list type; no type for anything else.
 platform::ReflectedType GetArrayOrListElementType(const platform::ReflectedType& arrayListType);
@@ -71,8 +72,8 @@ platform::ReflectedValue GetFieldOrProperty(const platform::ReflectedValue& targ
 
 /// A field's declared type, else a property's. Neither: no type, logging
 /// "Property \"name\" not found on type <full type name>!" when asked.
-platform::ReflectedType GetFieldOrPropertyType(const platform::ReflectedType& targetType, std::string_view name,
-                                               bool logErrorIfNotFound);
+platform::ReflectedType GetFieldOrPropertyType(const platform::ReflectedType& targetType,
+                                               std::string_view name, bool logErrorIfNotFound);
 platform::ReflectedType GetFieldOrPropertyType(const platform::ReflectedValue& target, std::string_view name,
                                                bool logErrorIfNotFound);
 
@@ -90,6 +91,7 @@ void SetFieldOrProperty(const platform::ReflectedValue& target, std::string_view
 /// member is refused with "Value does not fit member type!". `onError` (may be empty) gets the
 /// message; nothing is assigned then.
 void SetMember(const platform::ReflectedType& memberType, const platform::ReflectedValue& memberCurr,
-               const MemberSetter& setMember, const platform::ReflectedValue& value, const ErrorCallback& onError);
+               const MemberSetter& setMember, const platform::ReflectedValue& value,
+               const ErrorCallback& onError);
 
 }  // namespace Extensions

@@ -107,8 +107,8 @@ pugi::xml_node XmlUtils::AddXmlChild(pugi::xml_node parentElem, const CreateFunc
     if (created.type() != pugi::node_element) {
         throw platform::InvalidOperationError("Failed to create child element");
     }
-    const pugi::xml_node child =
-        created.root() == parentElem.root() ? parentElem.append_move(created) : parentElem.append_copy(created);
+    const pugi::xml_node child = created.root() == parentElem.root() ? parentElem.append_move(created)
+                                                                     : parentElem.append_copy(created);
     if (!child) {
         throw platform::InvalidOperationError("Failed to append child element");
     }
@@ -135,7 +135,8 @@ void XmlUtils::SetXmlChild(pugi::xml_node parentElem, const MatchFunc& findPred,
     AddXmlChild(parentElem, createFunc, setAction);
 }
 
-void XmlUtils::SetXmlChild(pugi::xml_node parentElem, std::string_view childName, const SetAction& setAction) {
+void XmlUtils::SetXmlChild(pugi::xml_node parentElem, std::string_view childName,
+                           const SetAction& setAction) {
     if (const pugi::xml_node found = FindXmlChild(parentElem, NamedExactly(childName))) {
         if (setAction) {
             setAction(found);

@@ -49,11 +49,12 @@ public:
 
     /// Calls `setAction` with the child `FindXmlChild(parentElem, findPred)` finds, or else
     /// adds one with `AddXmlChild(parentElem, createFunc, setAction)`.
-    static void SetXmlChild(pugi::xml_node parentElem, const MatchFunc& findPred, const CreateFunc& createFunc,
-                            const SetAction& setAction);
+    static void SetXmlChild(pugi::xml_node parentElem, const MatchFunc& findPred,
+                            const CreateFunc& createFunc, const SetAction& setAction);
     /// As above for the first child element named exactly `childName` (letter case included),
     /// creating one in no namespace when there is none.
-    static void SetXmlChild(pugi::xml_node parentElem, std::string_view childName, const SetAction& setAction);
+    static void SetXmlChild(pugi::xml_node parentElem, std::string_view childName,
+                            const SetAction& setAction);
 
     /// Removes the first child element `FindXmlChild(parentElem, findPred)` finds, if any.
     static void RemoveXmlChild(pugi::xml_node parentElem, const MatchFunc& findPred);

@@ -50,7 +50,8 @@ ReflectedValue ReflectedValue::OfObject(Object* object) {
 
 Object* ReflectedValue::object() const {
     if (valueType_) {
-        return valueType_->kind == ValueKind::ObjectRef ? ObjectTable::Resolve(valueType_->GetRef(address_)) : nullptr;
+        return valueType_->kind == ValueKind::ObjectRef ? ObjectTable::Resolve(valueType_->GetRef(address_))
+                                                        : nullptr;
     }
     return object_.Get();
 }

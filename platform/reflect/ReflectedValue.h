@@ -123,7 +123,8 @@ public:
     /// The value as T when it is one, else null.
     template <class T>
     T* As() const {
-        if (!valueType_ || valueType_->cppType != std::type_index(typeid(T))) return nullptr;
+        if (!valueType_ || valueType_->cppType != std::type_index(typeid(T)))
+            return nullptr;
         return static_cast<T*>(address_);
     }
 

@@ -38,8 +38,8 @@ TEST(DataPathExtensions, ReadsValuesThroughRecordsAndLists) {
         {"_name[0]", nullptr},            // an index on something that is no list
         {"_leaf[0]", nullptr},
         {"_missing._value", nullptr},
-        {"_leaf._Value", nullptr},        // names match exactly
-        {"", nullptr},                    // one empty name finds no member
+        {"_leaf._Value", nullptr},  // names match exactly
+        {"", nullptr},              // one empty name finds no member
         {"[0]", nullptr},
     };
     for (const IntCase& c : cases) {
@@ -52,7 +52,8 @@ TEST(DataPathExtensions, ReadsValuesThroughRecordsAndLists) {
         }
     }
     EXPECT_EQ(DataPathExtensions::GetValue(DataPath(), root).As<Branch>(), &branch);
-    EXPECT_EQ(DataPathExtensions::GetValue(DataPath("_leaves"), root).As<std::vector<Leaf>>(), &branch._leaves);
+    EXPECT_EQ(DataPathExtensions::GetValue(DataPath("_leaves"), root).As<std::vector<Leaf>>(),
+              &branch._leaves);
     EXPECT_FLOAT_EQ(*DataPathExtensions::GetValue(DataPath("_pScaleTwice"), root).As<float>(), 3.0f);
     EXPECT_TRUE(DataPathExtensions::GetValue(DataPath("_leaf"), ReflectedValue()).IsNull());
 }
@@ -78,7 +79,8 @@ TEST(DataPathExtensions, FollowsDeclaredTypes) {
     }
     EXPECT_EQ(DataPathExtensions::GetType(DataPath(), root), root);
     const ReflectedType holder = ReflectedType::OfClass(DerivedHolder::StaticType());
-    EXPECT_EQ(DataPathExtensions::GetType(DataPath("_next._branch._leaf._value"), holder), ReflectedType::Of<int>());
+    EXPECT_EQ(DataPathExtensions::GetType(DataPath("_next._branch._leaf._value"), holder),
+              ReflectedType::Of<int>());
     EXPECT_EQ(DataPathExtensions::GetType(DataPath("_secret"), holder), ReflectedType::Of<int>());
 }
 
@@ -93,8 +95,8 @@ TEST(DataPathExtensions, StoresAtTheEndOfThePathOnly) {
     EXPECT_EQ(branch._leaf._numbers, (std::vector<int>{9}));
 
     const Branch before = branch;
-    for (const char* path : {"_leaves[5]._value", "_leaves[2]", "_leaf._numbers[1]", "_name[0]", "_missing._value",
-                             "_leaf._missing", "", "_leaves"}) {
+    for (const char* path : {"_leaves[5]._value", "_leaves[2]", "_leaf._numbers[1]", "_name[0]",
+                             "_missing._value", "_leaf._missing", "", "_leaves"}) {
         SCOPED_TRACE(path);
         DataPathExtensions::SetValue(DataPath(path), root, ReflectedValue::Box(1));
         EXPECT_EQ(branch._leaves.size(), before._leaves.size());

@@ -71,7 +71,8 @@ TEST(DataPath, CombinatorsCopyAndLeaveTheirArgumentsAlone) {
     const DataPath other("[0].x");
     // "[0].x" begins with an empty name, which shows as a dot once something precedes it.
     EXPECT_EQ(DataPath::Combine(base, &other)._pFullPath(), "a.b.[0].x");
-    EXPECT_EQ(DataPath::Combine(base, &other)._pElements(), (std::vector<std::string>{"a", "b", "", "0", "x"}));
+    EXPECT_EQ(DataPath::Combine(base, &other)._pElements(),
+              (std::vector<std::string>{"a", "b", "", "0", "x"}));
     EXPECT_EQ(DataPath::Combine(base, nullptr), base);
     EXPECT_EQ(DataPath::Combine(base, &base)._pFullPath(), "a.b.a.b");
     EXPECT_EQ(DataPath::Combine(DataPath(), "x")._pFullPath(), "x");

@@ -24,10 +24,14 @@ SimpleMathExpression::DNamedTokenHandler NoNames() {
 }
 
 // Records the token stream as text, one entry per callback.
-std::vector<std::string> Tokens(const std::string& expr, SimpleMathParser::EParseOptions options, bool* ok = nullptr) {
+std::vector<std::string> Tokens(const std::string& expr, SimpleMathParser::EParseOptions options,
+                                bool* ok = nullptr) {
     std::vector<std::string> out;
     const bool result = SimpleMathParser::ParseExpression(
-        expr, [&](const std::string& t, float v) { out.push_back("num:" + t + "=" + std::to_string(static_cast<int>(v))); },
+        expr,
+        [&](const std::string& t, float v) {
+            out.push_back("num:" + t + "=" + std::to_string(static_cast<int>(v)));
+        },
         [&](const std::string& t, int arity) { out.push_back("op:" + t + (arity < 0 ? "/prefix" : "")); },
         [&](const std::string& f) { out.push_back("open:" + f); }, [&] { out.push_back("close"); },
         [&](const std::string& n) { out.push_back("var:" + n); }, [&] { out.push_back("sep"); },
@@ -80,9 +84,18 @@ TEST(SimpleMathExpression, EvaluatesFormulasInX) {
         float expected;
     };
     const std::vector<XCase> cases = {
-        {"2x + 1", 3, 7},      {"xx", 2, 4},        {"sin(x)", 0, 0},   {"-x ^ 2", 3, 9},
-        {"x(2)", 5, 10},       {"X * 2", 4, 8},     {"2x^2", 3, 18},    {"x/2", 1, 0.5f},
-        {"max(x, 1)", -4, 1},  {"(x+1)(x-1)", 3, 8}, {"int(x)", 1e20f, 2147483647.0f}, {"int(x)", -1e20f, -2147483648.0f},
+        {"2x + 1", 3, 7},
+        {"xx", 2, 4},
+        {"sin(x)", 0, 0},
+        {"-x ^ 2", 3, 9},
+        {"x(2)", 5, 10},
+        {"X * 2", 4, 8},
+        {"2x^2", 3, 18},
+        {"x/2", 1, 0.5f},
+        {"max(x, 1)", -4, 1},
+        {"(x+1)(x-1)", 3, 8},
+        {"int(x)", 1e20f, 2147483647.0f},
+        {"int(x)", -1e20f, -2147483648.0f},
     };
     for (const XCase& c : cases) {
         SCOPED_TRACE(c.expr);
@@ -122,12 +135,13 @@ TEST(SimpleMathExpression, HandlerGivesValuesToNames) {
 TEST(SimpleMathExpression, BuiltInNamesWinOverTheHandler) {
     // Without single-letter variables, a bare "abs" is the function applied to what precedes it.
     float result = 0;
-    EXPECT_FALSE(SimpleMathExpression::TryEvaluate("abs", SimpleMathParser::NONE,
-                                                   [](const std::string&, SimpleMathExpression::IValueStack&) {
-                                                       ADD_FAILURE() << "handler asked for a built-in";
-                                                       return false;
-                                                   },
-                                                   result));
+    EXPECT_FALSE(SimpleMathExpression::TryEvaluate(
+        "abs", SimpleMathParser::NONE,
+        [](const std::string&, SimpleMathExpression::IValueStack&) {
+            ADD_FAILURE() << "handler asked for a built-in";
+            return false;
+        },
+        result));
 }
 
 TEST(SimpleMathExpression, MissingOperandsAndLeftoverValuesFailTheEvaluation) {
@@ -159,7 +173,8 @@ TEST(SimpleMathExpression, MalformedTextIsRefusedWhenCompiled) {
         {"2 +* 3", "Failed to parse expression: 2 +* 3"},
         {"2\t+3", "Failed to parse expression: 2\t+3"},  // no blank, so the tab stays
         {"*2", "Failed to parse expression: *2"},
-        {"99999999999999999999999999999999999999999", "Failed to parse expression: 99999999999999999999999999999999999999999"},
+        {"99999999999999999999999999999999999999999",
+         "Failed to parse expression: 99999999999999999999999999999999999999999"},
         {"\xc3\xa9", "Failed to parse expression: \xc3\xa9"},
     };
     for (const ErrorCase& c : cases) {

@@ -26,7 +26,7 @@ TEST(JsonExtensions, KeyAndSlashPathLookups) {
     EXPECT_EQ(Extensions::JsonAtPath(root, "a.b"), root->Find("a")->Find("b"));
     EXPECT_EQ(Extensions::JsonAtPath(root, "a/b"), Extensions::JsonAtPath(root, "a.b"));
     EXPECT_EQ(Extensions::JsonAtPath(root, "a//c")->GetInt(), 2);  // an empty piece is the key ""
-    EXPECT_EQ(Extensions::JsonAtPath(root, "items.0"), nullptr);    // pieces are keys, never indices
+    EXPECT_EQ(Extensions::JsonAtPath(root, "items.0"), nullptr);   // pieces are keys, never indices
     EXPECT_EQ(Extensions::JsonAtPath(Json(R"({"items": {"0": 5}})"), "items.0")->GetInt(), 5);
     EXPECT_EQ(Extensions::JsonAtPath(root, "a.missing.b"), nullptr);
     EXPECT_EQ(Extensions::JsonAtPath(root, {"x", "a", "b"}, 1)->GetInt(), 1);
@@ -210,7 +210,8 @@ TEST(JsonExtensions, FloatingConversions) {
         {"3", false, true, 3.0f, true, 3.0},
         {"4294967296", false, true, 4294967296.0f, true, 4294967296.0},
         {"0.1", false, true, 0.1f, true, 0.1},
-        {"3.4028234663852886e38", false, true, std::numeric_limits<float>::max(), true, 3.4028234663852886e38},
+        {"3.4028234663852886e38", false, true, std::numeric_limits<float>::max(), true,
+         3.4028234663852886e38},
         {"3.5e38", false, false, 0, true, 3.5e38},
         {"-3.5e38", false, false, 0, true, -3.5e38},
         {"\" 1,000.5 \"", true, true, 1000.5f, true, 1000.5},
@@ -271,8 +272,8 @@ TEST(JsonExtensions, BoolAndTextConversions) {
         std::optional<std::string> value;
     };
     const std::vector<TextCase> texts = {
-        {"\"a\\\"b\"", false, "a\"b"}, {"5", false, std::nullopt},   {"5", true, "5"},
-        {"2.5", true, "2.5"},          {"true", true, "true"},        {"[1,{}]", true, "[1,{}]"},
+        {"\"a\\\"b\"", false, "a\"b"}, {"5", false, std::nullopt}, {"5", true, "5"},
+        {"2.5", true, "2.5"},          {"true", true, "true"},     {"[1,{}]", true, "[1,{}]"},
     };
     for (const TextCase& c : texts) {
         SCOPED_TRACE(c.json);
@@ -310,20 +311,25 @@ TEST(JsonExtensions, ChildFormsNeedAnObjectWithThatMember) {
     EXPECT_TRUE(Extensions::TryGetULongChildValue(root, "i", u, false, true, false));
     EXPECT_TRUE(Extensions::TryGetFloatChildValue(root, "i", f, true));
     EXPECT_TRUE(Extensions::TryGetDoubleChildValue(root, "i", d, true));
-    EXPECT_EQ(l + static_cast<std::int64_t>(u) + static_cast<std::int64_t>(f) + static_cast<std::int64_t>(d), 48);
+    EXPECT_EQ(l + static_cast<std::int64_t>(u) + static_cast<std::int64_t>(f) + static_cast<std::int64_t>(d),
+              48);
 }
 
 TEST(JsonExtensions, FindsArrayElementsByTestOrId) {
-    const JsonNodePtr array = Json(R"([null, 3, {"id": true}, {"id": "3"}, {"id": 3.7}, {"id": "A"}, {"name": 3}])");
+    const JsonNodePtr array =
+        Json(R"([null, 3, {"id": true}, {"id": "3"}, {"id": 3.7}, {"id": "A"}, {"name": 3}])");
     int seenNull = 0;
-    EXPECT_EQ(Extensions::FindArrayElement(array, [&](const JsonNodePtr& e) {
-                  seenNull += e == nullptr;
-                  return e && e->type() == JsonType::Int;
-              })->GetInt(),
+    EXPECT_EQ(Extensions::FindArrayElement(array,
+                                           [&](const JsonNodePtr& e) {
+                                               seenNull += e == nullptr;
+                                               return e && e->type() == JsonType::Int;
+                                           })
+                  ->GetInt(),
               3);
     EXPECT_EQ(seenNull, 1);
     EXPECT_EQ(Extensions::FindArrayElement(array, Extensions::JsonElementMatch()), nullptr);
-    EXPECT_EQ(Extensions::FindArrayElement(Json(R"({"a": 1})"), [](const JsonNodePtr&) { return true; }), nullptr);
+    EXPECT_EQ(Extensions::FindArrayElement(Json(R"({"a": 1})"), [](const JsonNodePtr&) { return true; }),
+              nullptr);
     EXPECT_EQ(Extensions::FindArrayElement(nullptr, [](const JsonNodePtr&) { return true; }), nullptr);
 
     EXPECT_EQ(Extensions::FindObjectArrayElement(array, "id", 3), array->At(3));  // "3", not true

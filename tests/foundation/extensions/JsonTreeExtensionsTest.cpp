@@ -65,10 +65,12 @@ TEST(JsonTreeExtensions, WritesValuesByTypeArraysAndLists) {
     Extensions::WriteArray(*writer, "ab", std::array<bool, 1>{false});
     Extensions::WriteList(*writer, "li", std::vector<std::int32_t>{});
     Extensions::WriteList(*writer, "lb", std::vector<bool>{true, false});
-    EXPECT_THROW(Extensions::WriteValue(*writer, "n", platform::ReflectedValue()), platform::ArgumentNullError);
-    EXPECT_EQ(Extensions::EndJson(),
-              R"({"b":true,"d":0.1,"l":-5000000000,"u":18446744073709551615,"s":"q\"","e":"HIGH","e2":"7",)"
-              R"("o1":3,"o2":"2.5","o3":"Tests.Leaf","ai":[1,2],"as":["x"],"ab":[false],"li":[],"lb":[true,false]})");
+    EXPECT_THROW(Extensions::WriteValue(*writer, "n", platform::ReflectedValue()),
+                 platform::ArgumentNullError);
+    EXPECT_EQ(
+        Extensions::EndJson(),
+        R"({"b":true,"d":0.1,"l":-5000000000,"u":18446744073709551615,"s":"q\"","e":"HIGH","e2":"7",)"
+        R"("o1":3,"o2":"2.5","o3":"Tests.Leaf","ai":[1,2],"as":["x"],"ab":[false],"li":[],"lb":[true,false]})");
 }
 
 TEST(JsonTreeExtensions, AFailedWriteClosesTheScope) {
@@ -128,12 +130,13 @@ TEST(JsonTreeExtensions, SafeToJsonLeavesAnOpenScopeAlone) {
 TEST(JsonTreeExtensions, HandlerThatGoesOnLeavesItsLevelUnfinished) {
     const auto writer = Extensions::BeginJson(false, false);
     int calls = 0;
-    EXPECT_TRUE(Extensions::WriteJsonData(*writer, Json("[[1, null, 2], 3]"), [&](const JsonNodePtr& node, const std::string& m) {
-        ++calls;
-        EXPECT_EQ(m, "Null array element");
-        EXPECT_EQ(node->ToJson(), "[1,null,2]");
-        return true;
-    }));
+    EXPECT_TRUE(Extensions::WriteJsonData(*writer, Json("[[1, null, 2], 3]"),
+                                          [&](const JsonNodePtr& node, const std::string& m) {
+                                              ++calls;
+                                              EXPECT_EQ(m, "Null array element");
+                                              EXPECT_EQ(node->ToJson(), "[1,null,2]");
+                                              return true;
+                                          }));
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(Extensions::EndJson(), "[[1,3]");
 }
@@ -207,7 +210,8 @@ TEST(JsonTreeExtensions, MergeCopiesAndMergesObjectsMemberByMember) {
 }
 
 TEST(JsonTreeExtensions, EditsCopyShareAndRemove) {
-    const JsonNodePtr source = Json(R"({"a": [1, {"b": 2}], "c": "x", "l": 4294967296, "d": 0.5, "t": false})");
+    const JsonNodePtr source =
+        Json(R"({"a": [1, {"b": 2}], "c": "x", "l": 4294967296, "d": 0.5, "t": false})");
     source->Set("u", JsonNode::Create());
     const JsonNodePtr copy = Extensions::DeepCopyJson(source);
     EXPECT_TRUE(JsonNode::Equals(copy, source));
@@ -249,9 +253,11 @@ TEST(JsonTreeExtensions, EditsCopyShareAndRemove) {
 
 TEST(JsonTreeExtensions, ReadsAndPrintsText) {
     EXPECT_EQ(Extensions::LoadJson(""), nullptr);
-    EXPECT_EQ(Extensions::LoadJson(R"({"a": null, "b": [null, 1], "c": {}})")->ToJson(), R"({"a":"Null","b":[1],"c":{}})");
+    EXPECT_EQ(Extensions::LoadJson(R"({"a": null, "b": [null, 1], "c": {}})")->ToJson(),
+              R"({"a":"Null","b":[1],"c":{}})");
     EXPECT_THROW(Extensions::LoadJson("{\"a\":"), platform::FormatError);
-    EXPECT_EQ(Extensions::PrettyPrint(Json(R"({"a": [1], "b": {}})")), "{\n    \"a\": [\n        1\n    ],\n    \"b\": {}\n}");
+    EXPECT_EQ(Extensions::PrettyPrint(Json(R"({"a": [1], "b": {}})")),
+              "{\n    \"a\": [\n        1\n    ],\n    \"b\": {}\n}");
     EXPECT_EQ(Extensions::PrettyPrint(JsonNode::Create()), "{}");
     EXPECT_THROW(Extensions::PrettyPrint(nullptr), platform::ArgumentNullError);
 
@@ -259,7 +265,8 @@ TEST(JsonTreeExtensions, ReadsAndPrintsText) {
               "T:\n        Object\n        String\n         Array\n           Int\n           Int\n");
     JsonNodePtr withNull = Json("[true]");
     withNull->Add(nullptr);
-    EXPECT_EQ(Extensions::ToDebug(withNull, std::nullopt), "         Array\n       Boolean\n          Null\n");
+    EXPECT_EQ(Extensions::ToDebug(withNull, std::nullopt),
+              "         Array\n       Boolean\n          Null\n");
 }
 
 TEST(JsonTreeExtensions, MapperLossesShowInARoundTrip) {

@@ -66,7 +66,8 @@ TEST_F(ReflectionExtensions, MissingMembersAreLoggedOnlyWhenAsked) {
     EXPECT_TRUE(harness_.log().Contains(platform::LogType::Error,
                                         "Property \"_nope\" not found on Holder (Tests.DerivedHolder)!"));
     Extensions::GetFieldOrPropertyType(ReflectedType::Of<Branch>(), "_nope", true);
-    EXPECT_TRUE(harness_.log().Contains(platform::LogType::Error, "Property \"_nope\" not found on type Tests.Branch!"));
+    EXPECT_TRUE(harness_.log().Contains(platform::LogType::Error,
+                                        "Property \"_nope\" not found on type Tests.Branch!"));
     EXPECT_EQ(harness_.log().Count(platform::LogType::Error), 2u);
 }
 
@@ -82,7 +83,8 @@ TEST_F(ReflectionExtensions, StoresFollowTheListRules) {
     EXPECT_EQ(holder()._branch._leaf._numbers, (std::vector<int>{7, 8, 9}));
     EXPECT_EQ(&holder()._branch._leaf._numbers, numbers);
     // The member's own list stored into it leaves it unchanged.
-    Extensions::SetFieldOrProperty(leaf, "_numbers", Extensions::GetFieldOrProperty(leaf, "_numbers", true), true);
+    Extensions::SetFieldOrProperty(leaf, "_numbers", Extensions::GetFieldOrProperty(leaf, "_numbers", true),
+                                   true);
     EXPECT_EQ(holder()._branch._leaf._numbers, (std::vector<int>{7, 8, 9}));
     // Null assigns the member's default.
     Extensions::SetFieldOrProperty(leaf, "_numbers", ReflectedValue(), true);
@@ -97,7 +99,8 @@ TEST_F(ReflectionExtensions, StoresFollowTheListRules) {
     Extensions::SetFieldOrProperty(target(), "_count", ReflectedValue::Box(std::vector<int>{1}), true);
     EXPECT_EQ(holder()._count, 4);
     EXPECT_TRUE(harness_.log().Contains(
-        platform::LogType::Error, "Member is not array/list!, Field=_count, Target=Holder (Tests.DerivedHolder)"));
+        platform::LogType::Error,
+        "Member is not array/list!, Field=_count, Target=Holder (Tests.DerivedHolder)"));
     // A value of another type assigns nothing either.
     Extensions::SetFieldOrProperty(target(), "_count", ReflectedValue::Box(std::string("x")), true);
     EXPECT_EQ(holder()._count, 4);
@@ -109,7 +112,8 @@ TEST_F(ReflectionExtensions, StoresFollowTheListRules) {
 }
 
 TEST_F(ReflectionExtensions, ReferencesAndProperties) {
-    const platform::Ref<DerivedHolder> other = platform::SceneObject::Create("Other")->AddComponent<DerivedHolder>();
+    const platform::Ref<DerivedHolder> other =
+        platform::SceneObject::Create("Other")->AddComponent<DerivedHolder>();
     Extensions::SetFieldOrProperty(target(), "_next", ReflectedValue::OfObject(other.Get()), true);
     EXPECT_EQ(holder()._next, other);
     const ReflectedValue next = Extensions::GetFieldOrProperty(target(), "_next", true);
@@ -119,7 +123,8 @@ TEST_F(ReflectionExtensions, ReferencesAndProperties) {
     Extensions::SetFieldOrProperty(target(), "_next", ReflectedValue(), true);
     EXPECT_FALSE(holder()._next.IsSet());
     // An object of another class does not fit the reference.
-    Extensions::SetFieldOrProperty(target(), "_next", ReflectedValue::OfObject(&holder_->sceneObject()), true);
+    Extensions::SetFieldOrProperty(target(), "_next", ReflectedValue::OfObject(&holder_->sceneObject()),
+                                   true);
     EXPECT_FALSE(holder()._next.IsSet());
     EXPECT_EQ(harness_.log().Count(platform::LogType::Error), 1u);
 
@@ -130,7 +135,8 @@ TEST_F(ReflectionExtensions, ReferencesAndProperties) {
     EXPECT_FLOAT_EQ(branch._scale, 2.5f);
     // A read-only property refuses stores.
     Extensions::SetFieldOrProperty(target(), "_pBranchCopy", ReflectedValue::Box(branch), true);
-    EXPECT_TRUE(harness_.log().Contains(platform::LogType::Error, "Value does not fit member type!, Field=_pBranchCopy"));
+    EXPECT_TRUE(harness_.log().Contains(platform::LogType::Error,
+                                        "Value does not fit member type!, Field=_pBranchCopy"));
 }
 
 TEST(ReflectionExtensionsLists, ElementsSizesAndTypes) {
@@ -159,6 +165,7 @@ TEST(ReflectionExtensionsLists, ElementsSizesAndTypes) {
 
     // The type form refuses a value that is not of the given list type.
     EXPECT_EQ(Extensions::GetArrayOrListSize(ReflectedType::Of<std::vector<int>>(), leaves), 0);
-    EXPECT_EQ(Extensions::GetArrayOrListElementType(ReflectedType::Of<std::vector<Leaf>>()), ReflectedType::Of<Leaf>());
+    EXPECT_EQ(Extensions::GetArrayOrListElementType(ReflectedType::Of<std::vector<Leaf>>()),
+              ReflectedType::Of<Leaf>());
     EXPECT_FALSE(Extensions::GetArrayOrListElementType(ReflectedType::Of<Leaf>()));
 }

@@ -87,10 +87,10 @@ TEST(JsonMapperLite, RootThatIsNoContainerIsRefused) {
 }
 
 TEST(JsonMapperLite, MalformedAndTooDeepTextReachTheCaller) {
-    for (const std::string& text : {std::string("{\"a\": [1, 2"), std::string("{\"a\" 1}"), std::string("[1,]"),
-                                   std::string("{\"a\": 1} x"), std::string(300, '['),
-                                   std::string(platform::kJsonMaxDepth + 1, '[') +
-                                       std::string(platform::kJsonMaxDepth + 1, ']')}) {
+    for (const std::string& text :
+         {std::string("{\"a\": [1, 2"), std::string("{\"a\" 1}"), std::string("[1,]"),
+          std::string("{\"a\": 1} x"), std::string(300, '['),
+          std::string(platform::kJsonMaxDepth + 1, '[') + std::string(platform::kJsonMaxDepth + 1, ']')}) {
         SCOPED_TRACE(text.substr(0, 20));
         EXPECT_THROW(Map(text), platform::FormatError);
     }
@@ -109,11 +109,12 @@ TEST(JsonMapperLite, DebugSwitchLogsEachStep) {
     JsonMapperLite::DO_DEBUG = true;
     kelmo::test::LogCapture log;
     Map(R"({"a": [1, true], "b": null, "c": {"d": 2.5}})");
-    for (const char* message :
-         {"JsonMapperLite: Json checked and started with a Object.", "JsonMapperLite: Property name found [a]",
-          "JsonMapperLite: Array Started", "JsonMapperLite: Array int found [1]", "JsonMapperLite: Array bool found [True]",
-          "JsonMapperLite: Array Ended", "JsonMapperLite: String found [Null]", "JsonMapperLite: Object Started",
-          "JsonMapperLite: Double found [2.5]", "JsonMapperLite: Object Ended"}) {
+    for (const char* message : {"JsonMapperLite: Json checked and started with a Object.",
+                                "JsonMapperLite: Property name found [a]", "JsonMapperLite: Array Started",
+                                "JsonMapperLite: Array int found [1]",
+                                "JsonMapperLite: Array bool found [True]", "JsonMapperLite: Array Ended",
+                                "JsonMapperLite: String found [Null]", "JsonMapperLite: Object Started",
+                                "JsonMapperLite: Double found [2.5]", "JsonMapperLite: Object Ended"}) {
         EXPECT_TRUE(log.Contains(platform::LogType::Log, message)) << message << "\n" << log.Dump();
     }
     JsonMapperLite::DO_DEBUG = false;

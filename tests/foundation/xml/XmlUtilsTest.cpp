@@ -46,7 +46,8 @@ TEST_F(XmlUtilsFind, FirstChildElementSkipsTextAndComments) {
 }
 
 TEST_F(XmlUtilsFind, ElementPathsIgnoreLetterCaseAndMixSeparators) {
-    const pugi::xml_node root = Load("<root><Config><Audio v='1'/><Video/></Config><config><Audio v='2'/></config></root>");
+    const pugi::xml_node root =
+        Load("<root><Config><Audio v='1'/><Video/></Config><config><Audio v='2'/></config></root>");
     const pugi::xml_node expected = root.child("Config").child("Audio");
     struct PathCase {
         const char* path;
@@ -93,15 +94,16 @@ TEST_F(XmlUtilsEdit, AddByNameTakesTheParentsNamespace) {
 
 TEST_F(XmlUtilsEdit, AddWithCreatorMovesOrCopiesTheElement) {
     const pugi::xml_node root = Load("<root><keep/><spare/></root>");
-    const pugi::xml_node moved = XmlUtils::AddXmlChild(root, [&] { return root.child("spare"); }, nullptr);
+    const pugi::xml_node moved = XmlUtils::AddXmlChild(
+        root, [&] { return root.child("spare"); }, nullptr);
     EXPECT_EQ(Text(root), "<root><keep/><spare/></root>");
     EXPECT_EQ(root.last_child(), moved);
 
     pugi::xml_node added;
     {
         pugi::xml_document scratch;
-        added = XmlUtils::AddXmlChild(root, [&] { return scratch.append_child("made"); },
-                                      [](pugi::xml_node e) { e.text() = "hi"; });
+        added = XmlUtils::AddXmlChild(
+            root, [&] { return scratch.append_child("made"); }, [](pugi::xml_node e) { e.text() = "hi"; });
     }
     EXPECT_EQ(Text(root), "<root><keep/><spare/><made>hi</made></root>");
     EXPECT_EQ(root.last_child(), added);
@@ -112,14 +114,17 @@ TEST_F(XmlUtilsEdit, CreatorWithoutElementIsRefused) {
     bool called = false;
     const auto action = [&](pugi::xml_node) { called = true; };
     try {
-        XmlUtils::AddXmlChild(root, [] { return pugi::xml_node(); }, action);
+        XmlUtils::AddXmlChild(
+            root, [] { return pugi::xml_node(); }, action);
         FAIL() << "no error";
     } catch (const platform::InvalidOperationError& e) {
         EXPECT_STREQ(e.what(), "Failed to create child element");
     }
-    EXPECT_THROW(XmlUtils::SetXmlChild(root, [](pugi::xml_node) { return false; }, nullptr, action),
+    EXPECT_THROW(XmlUtils::SetXmlChild(
+                     root, [](pugi::xml_node) { return false; }, nullptr, action),
                  platform::InvalidOperationError);
-    EXPECT_THROW(XmlUtils::AddXmlChild(root.append_child("child"), [&] { return root; }, action),
+    EXPECT_THROW(XmlUtils::AddXmlChild(
+                     root.append_child("child"), [&] { return root; }, action),
                  platform::InvalidOperationError);  // an ancestor cannot become a child
     EXPECT_FALSE(called);
     EXPECT_EQ(Text(root), "<root><child/></root>");
