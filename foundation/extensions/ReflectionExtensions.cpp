@@ -34,14 +34,21 @@ const FieldInfo* FindDeclared(const TypeInfo* cls, std::string_view name, bool p
     return nullptr;
 }
 
+const FieldInfo* GetFieldInfo(const TypeInfo* classType, std::string_view fieldName) {
+    return FindDeclared(classType, fieldName, false);
+}
+
+const FieldInfo* GetPropertyInfo(const TypeInfo* classType, std::string_view propertyName) {
+    return FindDeclared(classType, propertyName, true);
+}
+
 // The field of that name, else the property, each only when its test accepts it.
 const FieldInfo* FindMember(const TypeInfo* cls, std::string_view name, const MemberMatch& isMatchField = {},
                             const MemberMatch& isMatchProperty = {}) {
-    if (const FieldInfo* field = FindDeclared(cls, name, false);
-        field && (!isMatchField || isMatchField(*field))) {
+    if (const FieldInfo* field = GetFieldInfo(cls, name); field && (!isMatchField || isMatchField(*field))) {
         return field;
     }
-    if (const FieldInfo* property = FindDeclared(cls, name, true);
+    if (const FieldInfo* property = GetPropertyInfo(cls, name);
         property && (!isMatchProperty || isMatchProperty(*property))) {
         return property;
     }
