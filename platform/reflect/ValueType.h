@@ -87,6 +87,10 @@ public:
     virtual bool Set(void* value, const std::any& boxed) const = 0;
     /// Copies src to dst, remapping references.
     virtual void Copy(void* dst, const void* src, const RefRemapper* remap) const = 0;
+    /// The address of the value inside `boxed` when it holds exactly this type, else null.
+    virtual void* Unbox(std::any& boxed) const = 0;
+    /// A default-constructed value, boxed.
+    virtual std::any Default() const = 0;
 
     // Enums.
     virtual std::int64_t GetEnum(const void*) const { return 0; }
@@ -141,6 +145,8 @@ public:
     void Copy(void* dst, const void* src, const RefRemapper*) const override {
         *static_cast<T*>(dst) = *static_cast<const T*>(src);
     }
+    void* Unbox(std::any& boxed) const override { return std::any_cast<T>(&boxed); }
+    std::any Default() const override { return T{}; }
 };
 
 template <class E>
