@@ -5,6 +5,7 @@
 
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/DataAsset.h"
+#include "platform/reflect/SerializationCallbacks.h"
 #include "platform/scene/Transform.h"
 
 namespace platform {
@@ -167,6 +168,7 @@ void ContentBuilder::BuildInto(SceneObject& object, const JsonNode& node, const 
             Ref<Component> added = object.AddComponent(*type);
             Component* component = added.Get();
             if (!component) throw ContentError(cp + ".type", "cannot create '" + typeName->GetString() + "'");
+            built_.push_back(component);
             if (JsonNodePtr enabled = c->Find("enabled")) {
                 if (enabled->type() != JsonType::Boolean) Expected(cp + ".enabled", "a boolean", enabled);
                 component->SetEnabled(enabled->GetBoolean());
@@ -208,6 +210,8 @@ void ContentBuilder::ResolveFields() {
         ReadObjectFields(*p.component, *p.fields, p.place);
     }
     pending_.clear();
+    for (Component* c : built_) NotifyAfterDeserialize(*c);
+    built_.clear();
 }
 
 void ContentBuilder::ReadFields(const TypeInfo& type, void* instance, const JsonNode& fields, const std::string& place) {

@@ -45,7 +45,8 @@ public:
 
     /// Builds one detached object tree; its fields are read by `ResolveFields`.
     std::unique_ptr<SceneObject> BuildObject(const JsonNode& node, const std::string& place);
-    /// Reads the fields of every component built so far, resolving references.
+    /// Reads the fields of every component built so far, resolving references, then runs their
+    /// after-deserialize hooks.
     void ResolveFields();
     /// Reads the designer fields of a record at `instance`.
     void ReadFields(const TypeInfo& type, void* instance, const JsonNode& fields, const std::string& place);
@@ -69,6 +70,7 @@ private:
         std::string place;
     };
     std::vector<Pending> pending_;
+    std::vector<Component*> built_;
 };
 
 /// The object or component of `object` that a reference field of `target` type can hold:

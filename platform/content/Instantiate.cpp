@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/reflect/Reflection.h"
+#include "platform/reflect/SerializationCallbacks.h"
 #include "platform/scene/Scene.h"
 
 namespace platform {
@@ -62,6 +63,7 @@ void CopyInto(SceneObject& copy, const SceneObject& source, CopyMap& map, std::v
 }
 
 void CopyFields(const std::vector<ComponentPair>& pairs, const CopyMap& map) {
+    for (const ComponentPair& p : pairs) NotifyBeforeSerialize(const_cast<Component&>(*p.source));
     for (const ComponentPair& p : pairs) {
         for (const FieldInfo* field : SerializedFields(p.source->GetType())) {
             if (!field->address) continue;
@@ -70,6 +72,7 @@ void CopyFields(const std::vector<ComponentPair>& pairs, const CopyMap& map) {
             field->type->Copy(field->address(to), field->address(from), &map);
         }
     }
+    for (const ComponentPair& p : pairs) NotifyAfterDeserialize(*p.copy);
 }
 
 struct Placement {
