@@ -1,0 +1,4 @@
+#include "tests/runtime/lifecycle/StartUpTypes.h"
+
+KELMO_REGISTER_TYPE(kelmo::test::StepJob)
+KELMO_REGISTER_TYPE(kelmo::test::ProxyTarget)
