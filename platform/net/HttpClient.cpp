@@ -22,7 +22,9 @@ namespace {
 constexpr long kMaxRedirects = 32;
 constexpr const char* kDisposedError = "Request disposed";
 
-CURLM* Multi(void* multi) { return static_cast<CURLM*>(multi); }
+CURLM* Multi(void* multi) {
+    return static_cast<CURLM*>(multi);
+}
 
 bool GlobalInit() {
     static std::once_flag once;
@@ -32,9 +34,10 @@ bool GlobalInit() {
 }
 
 std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' ||
-                             text.back() == '\n')) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() &&
+           (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n')) {
         text.remove_suffix(1);
     }
     return text;
@@ -59,14 +62,16 @@ HttpOperation::~HttpOperation() = default;
 
 std::optional<std::string> HttpOperation::GetResponseHeader(std::string_view name) const {
     for (const HttpHeader& header : responseHeaders_) {
-        if (EqualsOrdinalIgnoreCase(header.name, name)) return header.value;
+        if (EqualsOrdinalIgnoreCase(header.name, name))
+            return header.value;
     }
     return std::nullopt;
 }
 
 std::string HttpOperation::text() const {
     std::string_view body(bytes_);
-    if (body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
+    if (body.substr(0, 3) == "\xEF\xBB\xBF")
+        body.remove_prefix(3);
     std::string out;
     out.reserve(body.size());
     for (std::size_t i = 0; i < body.size();) {
@@ -76,10 +81,13 @@ std::string HttpOperation::text() const {
     return out;
 }
 
-Ref<AssetBundle> HttpOperation::bundle() const { return RefCast<AssetBundle>(bundle_); }
+Ref<AssetBundle> HttpOperation::bundle() const {
+    return RefCast<AssetBundle>(bundle_);
+}
 
 void HttpOperation::Dispose() {
-    if (disposed_) return;
+    if (disposed_)
+        return;
     disposed_ = true;
     if (client_) {
         client_->Abort(*this, kDisposedError);
@@ -93,7 +101,8 @@ void HttpOperation::Dispose() {
 // ---- the client ---------------------------------------------------------------------------
 
 HttpClient::HttpClient(Engine& engine) : engine_(engine) {
-    if (GlobalInit()) multi_ = curl_multi_init();
+    if (GlobalInit())
+        multi_ = curl_multi_init();
 }
 
 HttpClient::~HttpClient() {
@@ -105,7 +114,8 @@ HttpClient::~HttpClient() {
         ReleaseTransfer(*op);
         op->client_ = nullptr;
     }
-    if (multi_) curl_multi_cleanup(Multi(multi_));
+    if (multi_)
+        curl_multi_cleanup(Multi(multi_));
 }
 
 HttpOperationPtr HttpClient::Send(HttpRequest request, Delegate<void(HttpOperation&)> onComplete) {
@@ -178,19 +188,23 @@ void HttpClient::StartNetwork(HttpOperation& op) {
     auto addHeader = [&t](const std::string& name, const std::string& value) {
         // "Name;" is how an empty value is sent.
         std::string line = value.empty() ? name + ";" : name + ": " + value;
-        if (curl_slist* grown = curl_slist_append(t.headers, line.c_str())) t.headers = grown;
+        if (curl_slist* grown = curl_slist_append(t.headers, line.c_str()))
+            t.headers = grown;
     };
-    for (const HttpHeader& header : request.headers()) addHeader(header.name, header.value);
+    for (const HttpHeader& header : request.headers())
+        addHeader(header.name, header.value);
     if (request.method() == HttpMethod::Post) {
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body().data());
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body().size()));
-        if (!request.GetRequestHeader("Content-Type")) addHeader("Content-Type", request.contentType());
+        if (!request.GetRequestHeader("Content-Type"))
+            addHeader("Content-Type", request.contentType());
         // Send the body at once instead of waiting for the server to invite it.
         // Send the body at once instead of waiting for the server to invite it ("Expect:" removes
         // the header curl would add).
         if (!request.GetRequestHeader("Expect")) {
-            if (curl_slist* grown = curl_slist_append(t.headers, "Expect:")) t.headers = grown;
+            if (curl_slist* grown = curl_slist_append(t.headers, "Expect:"))
+                t.headers = grown;
         }
     }
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headers);
@@ -202,25 +216,30 @@ void HttpClient::StartNetwork(HttpOperation& op) {
 }
 
 void HttpClient::Poll() {
-    if (running_.empty()) return;
+    if (running_.empty())
+        return;
     const std::vector<HttpOperationPtr> snapshot = running_;
     for (const HttpOperationPtr& op : snapshot) {
-        if (!op->done_ && op->transfer_ && op->transfer_->local) ReadLocal(*op);
+        if (!op->done_ && op->transfer_ && op->transfer_->local)
+            ReadLocal(*op);
     }
     if (multi_ && !running_.empty()) {
         int stillRunning = 0;
         curl_multi_perform(Multi(multi_), &stillRunning);
         int queued = 0;
         while (CURLMsg* message = curl_multi_info_read(Multi(multi_), &queued)) {
-            if (message->msg != CURLMSG_DONE) continue;
+            if (message->msg != CURLMSG_DONE)
+                continue;
             HttpOperation* op = nullptr;
             curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &op);
-            if (op && !op->done_) FinishNetwork(*op, message->data.result);
+            if (op && !op->done_)
+                FinishNetwork(*op, message->data.result);
         }
     }
     const auto now = std::chrono::steady_clock::now();
     for (const HttpOperationPtr& op : snapshot) {
-        if (op->done_) continue;
+        if (op->done_)
+            continue;
         if (op->deadline_ && now >= *op->deadline_) {
             Abort(*op, "Request timed out");
             finished_.push_back(op);
@@ -233,7 +252,8 @@ void HttpClient::Poll() {
     std::vector<HttpOperationPtr> finished = std::move(finished_);
     finished_.clear();
     for (const HttpOperationPtr& op : finished) {
-        if (op->disposed_ || !op->onComplete_.IsCallable()) continue;
+        if (op->disposed_ || !op->onComplete_.IsCallable())
+            continue;
         engine_.Guard(op->onComplete_.owner().Get(), [&] { op->onComplete_(*op); });
     }
 }
@@ -249,7 +269,8 @@ void HttpClient::FinishNetwork(HttpOperation& op, int curlResult) {
             op.error_ = op.statusLine_.empty() ? "HTTP error " + std::to_string(code) : op.statusLine_;
         }
     } else {
-        const char* detail = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(static_cast<CURLcode>(curlResult));
+        const char* detail =
+            t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(static_cast<CURLcode>(curlResult));
         op.error_ = detail;
         // Headers of a response cut short are not a response.
         op.hasResponseHeaders_ = false;
@@ -266,7 +287,8 @@ void HttpClient::ReadLocal(HttpOperation& op) {
         } else {
             std::ifstream in(target.path, std::ios::binary);
             std::ostringstream content;
-            if (in) content << in.rdbuf();
+            if (in)
+                content << in.rdbuf();
             if (!in || in.bad()) {
                 op.error_ = "Cannot read file: " + target.path;
             } else {
@@ -281,7 +303,8 @@ void HttpClient::ReadLocal(HttpOperation& op) {
 void HttpClient::Finish(HttpOperation& op) {
     ReleaseTransfer(op);
     op.done_ = true;
-    if (op.error_.empty() && op.request_.receiver() == HttpReceiver::Bundle) OpenBundle(op);
+    if (op.error_.empty() && op.request_.receiver() == HttpReceiver::Bundle)
+        OpenBundle(op);
     auto it = std::find_if(running_.begin(), running_.end(),
                            [&](const HttpOperationPtr& p) { return p.get() == &op; });
     if (it != running_.end()) {
@@ -300,10 +323,12 @@ void HttpClient::Abort(HttpOperation& op, std::string error) {
 }
 
 void HttpClient::ReleaseTransfer(HttpOperation& op) {
-    if (!op.transfer_) return;
+    if (!op.transfer_)
+        return;
     HttpOperation::Transfer& t = *op.transfer_;
     if (t.easy) {
-        if (multi_) curl_multi_remove_handle(Multi(multi_), t.easy);
+        if (multi_)
+            curl_multi_remove_handle(Multi(multi_), t.easy);
         curl_easy_cleanup(t.easy);
     }
     curl_slist_free_all(t.headers);
@@ -311,16 +336,19 @@ void HttpClient::ReleaseTransfer(HttpOperation& op) {
 }
 
 void HttpClient::UpdateProgress(HttpOperation& op) {
-    if (!op.transfer_ || !op.transfer_->easy) return;
+    if (!op.transfer_ || !op.transfer_->easy)
+        return;
     curl_off_t length = -1;
     curl_easy_getinfo(op.transfer_->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-    if (length <= 0) return;
+    if (length <= 0)
+        return;
     op.progress_ = std::min(1.0f, static_cast<float>(static_cast<double>(op.bytes_.size()) / length));
 }
 
 void HttpClient::OpenBundle(HttpOperation& op) {
     engine_.Guard(nullptr, [&] { op.bundle_ = AssetBundle::LoadFromMemory(op.bytes_); });
-    if (!op.bundle_) op.error_ = "The received data is not a bundle";
+    if (!op.bundle_)
+        op.error_ = "The received data is not a bundle";
 }
 
 }  // namespace platform

@@ -10,8 +10,10 @@ namespace platform {
 namespace {
 
 bool IsTokenChar(unsigned char c) {
-    if (c >= '0' && c <= '9') return true;
-    if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') return true;
+    if (c >= '0' && c <= '9')
+        return true;
+    if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')
+        return true;
     return std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
@@ -74,7 +76,8 @@ void HttpRequest::SetRequestHeader(std::string_view name, std::string_view value
 
 std::optional<std::string> HttpRequest::GetRequestHeader(std::string_view name) const {
     for (const HttpHeader& header : headers_) {
-        if (EqualsOrdinalIgnoreCase(header.name, name)) return header.value;
+        if (EqualsOrdinalIgnoreCase(header.name, name))
+            return header.value;
     }
     return std::nullopt;
 }
@@ -82,7 +85,8 @@ std::optional<std::string> HttpRequest::GetRequestHeader(std::string_view name) 
 std::string HttpRequest::EncodeForm(const std::vector<HttpFormField>& fields) {
     std::string out;
     for (const HttpFormField& field : fields) {
-        if (!out.empty()) out += '&';
+        if (!out.empty())
+            out += '&';
         AppendPercentEncoded(out, field.key);
         out += '=';
         AppendPercentEncoded(out, field.value);
