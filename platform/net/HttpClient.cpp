@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <mutex>
 #include <sstream>
 
@@ -199,7 +198,6 @@ void HttpClient::StartNetwork(HttpOperation& op) {
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body().size()));
         if (!request.GetRequestHeader("Content-Type"))
             addHeader("Content-Type", request.contentType());
-        // Send the body at once instead of waiting for the server to invite it.
         // Send the body at once instead of waiting for the server to invite it ("Expect:" removes
         // the header curl would add).
         if (!request.GetRequestHeader("Expect")) {
@@ -210,6 +208,7 @@ void HttpClient::StartNetwork(HttpOperation& op) {
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headers);
     if (curl_multi_add_handle(Multi(multi_), easy) != CURLM_OK) {
         ReleaseTransfer(op);
+        op.transfer_ = std::make_unique<HttpOperation::Transfer>();
         op.transfer_->local = true;
         op.error_ = "The HTTP client could not start a transfer";
     }

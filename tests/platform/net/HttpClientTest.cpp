@@ -59,6 +59,16 @@ protected:
         return op.done();
     }
 
+    // Serves "/stall", which answers only once the server is released (at the latest when the
+    // test ends).
+    void StartStallingServer() {
+        server.server().Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
+            server.WaitForRelease();
+            res.set_content("late", "text/plain");
+        });
+        server.Start();
+    }
+
     // Counts completion calls.
     Completion Count(int& calls) {
         return Completion::Keyed(1, [&calls](HttpOperation&) { ++calls; });
@@ -183,11 +193,7 @@ TEST_F(HttpClient, FailedTransfersReportAnErrorTextAndNoResponse) {
 }
 
 TEST_F(HttpClient, AServerThatNeverAnswersTimesOut) {
-    server.server().Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
-        server.WaitForRelease();
-        res.set_content("late", "text/plain");
-    });
-    server.Start();
+    StartStallingServer();
 
     HttpRequest request = HttpRequest::Get(server.Url("/stall"));
     request.SetTimeout(0.3);
@@ -261,11 +267,7 @@ TEST_F(HttpClient, RedirectsAreFollowedOverHttpOnly) {
 }
 
 TEST_F(HttpClient, DisposeEndsARunningRequestWithoutItsCompletion) {
-    server.server().Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
-        server.WaitForRelease();
-        res.set_content("late", "text/plain");
-    });
-    server.Start();
+    StartStallingServer();
 
     int calls = 0;
     HttpOperationPtr op = client().Send(HttpRequest::Get(server.Url("/stall")), Count(calls));
@@ -331,11 +333,7 @@ TEST_F(HttpClient, CompletionsMayDisposeOrSendAndTheirFailuresAreContained) {
 }
 
 TEST_F(HttpClient, OperationsOutliveTheEngineThatRanThem) {
-    server.server().Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
-        server.WaitForRelease();
-        res.set_content("late", "text/plain");
-    });
-    server.Start();
+    StartStallingServer();
 
     int calls = 0;
     HttpOperationPtr op = client().Send(HttpRequest::Get(server.Url("/stall")), Count(calls));
@@ -361,6 +359,8 @@ TEST_F(HttpClient, FileUrlsReadDeviceAndPackageFilesAndRefuseOthers) {
     const std::string textPath = files.path() + "/note.txt";
     std::ofstream(textPath, std::ios::binary) << "\xEF\xBB\xBFsea \xC3 salt";
     HttpOperationPtr text = client().Send(HttpRequest::Get("file://" + textPath));
+    std::ofstream(files.path() + "/empty.txt").close();
+    HttpOperationPtr empty = client().Send(HttpRequest::Get("file://" + files.path() + "/empty.txt"));
     EXPECT_FALSE(device->done());  // local reads too finish in the poll, never in Send
     h.Step();
 
@@ -372,6 +372,8 @@ TEST_F(HttpClient, FileUrlsReadDeviceAndPackageFilesAndRefuseOthers) {
     EXPECT_FALSE(device->hasResponseHeaders());
     EXPECT_EQ(text->text(), "sea \xEF\xBF\xBD salt");  // no byte-order mark; U+FFFD for the stray byte
     EXPECT_EQ(text->bytes().size(), 13u);
+    EXPECT_EQ(empty->error(), "");
+    EXPECT_EQ(empty->bytes(), "");
     EXPECT_EQ(package->error(), "");
     EXPECT_THAT(package->text(), ::testing::StartsWith("BUNDLE_VERSION=1.2.3"));
     for (const HttpOperationPtr& refused : {folder, missing, escape}) {
