@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -39,6 +41,18 @@ namespace {
 
 using Completion = Delegate<void(HttpOperation&)>;
 
+// Steps frames, with a short sleep between them, until the operation is done: at most 300
+// frames and five seconds.
+bool StepFramesUntilDone(EngineHarness& h, const HttpOperation& op) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (int i = 0; i < 300 && !op.done() && std::chrono::steady_clock::now() < deadline; ++i) {
+        h.Step();
+        if (!op.done())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return op.done();
+}
+
 // An engine over the test content package, and a loopback server.
 class HttpClient : public ::testing::Test {
 protected:
@@ -47,17 +61,7 @@ protected:
         return "jar:file://" + EngineHarness::FixtureConfig().appPackageDir + "!/assets/" + entry;
     }
 
-    // Steps frames, with a short sleep between them, until the operation is done: at most 300
-    // frames and five seconds.
-    bool StepUntilDone(const HttpOperation& op) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        for (int i = 0; i < 300 && !op.done() && std::chrono::steady_clock::now() < deadline; ++i) {
-            h.Step();
-            if (!op.done())
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return op.done();
-    }
+    bool StepUntilDone(const HttpOperation& op) { return StepFramesUntilDone(h, op); }
 
     // Serves "/stall", which answers only once the server is released (at the latest when the
     // test ends).
@@ -420,6 +424,50 @@ TEST_F(HttpClient, ReceiversKeepBytesAndTheBundleReceiverOpensTheBundle) {
     static_assert(!HttpOperation::kDecodesTextures);
     EXPECT_EQ(texture->error(), "");
     EXPECT_EQ(texture->bytes(), std::string("\x89PNG\r\n\x1A\n", 8));
+}
+
+// A self-signed certificate for 127.0.0.1, made for the test.
+class SelfSignedCertificate {
+public:
+    SelfSignedCertificate() : key_(EVP_RSA_gen(2048)), certificate_(X509_new()) {
+        X509_set_version(certificate_, 2);
+        ASN1_INTEGER_set(X509_get_serialNumber(certificate_), 1);
+        X509_gmtime_adj(X509_getm_notBefore(certificate_), -3600);
+        X509_gmtime_adj(X509_getm_notAfter(certificate_), 3600);
+        X509_set_pubkey(certificate_, key_);
+        X509_NAME* name = X509_get_subject_name(certificate_);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                                   reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+        X509_set_issuer_name(certificate_, name);
+        X509_sign(certificate_, key_, EVP_sha256());
+    }
+    ~SelfSignedCertificate() {
+        X509_free(certificate_);
+        EVP_PKEY_free(key_);
+    }
+    X509* certificate() const { return certificate_; }
+    EVP_PKEY* key() const { return key_; }
+
+private:
+    EVP_PKEY* key_;
+    X509* certificate_;
+};
+
+TEST(HttpClientTls, AServerWithAnUntrustedCertificateIsRefused) {
+    SelfSignedCertificate certificate;
+    LoopbackServer server(certificate.certificate(), certificate.key());
+    server.server().Get("/secret", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("secret", "text/plain");
+    });
+    ASSERT_TRUE(static_cast<httplib::SSLServer&>(server.server()).is_valid());
+    server.Start();
+    EngineHarness h;
+
+    HttpOperationPtr op = h.engine().http().Send(HttpRequest::Get(server.Url("/secret")));
+    ASSERT_TRUE(StepFramesUntilDone(h, *op));
+    EXPECT_THAT(op->error(), ::testing::HasSubstr("certificate"));
+    EXPECT_EQ(op->responseCode(), 0);
+    EXPECT_TRUE(op->bytes().empty());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -17,24 +18,24 @@ namespace kelmo::test {
 
 class LoopbackServer {
 public:
-    LoopbackServer() {
-        server_.new_task_queue = [] { return new httplib::ThreadPool(8); };
-        server_.set_keep_alive_timeout(1);
-    }
+    LoopbackServer() : LoopbackServer(std::make_unique<httplib::Server>(), "http") {}
+    /// Serves over TLS with the given certificate and key (not taken over).
+    LoopbackServer(X509* certificate, EVP_PKEY* key)
+        : LoopbackServer(std::make_unique<httplib::SSLServer>(certificate, key), "https") {}
     ~LoopbackServer() { Stop(); }
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
-    httplib::Server& server() { return server_; }
+    httplib::Server& server() { return *server_; }
 
     /// Binds and starts serving; call after adding the handlers.
     void Start() {
-        port_ = server_.bind_to_any_port("127.0.0.1");
+        port_ = server_->bind_to_any_port("127.0.0.1");
         if (port_ <= 0)
             throw std::runtime_error("loopback server: no port");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        thread_ = std::thread([this] { server_->listen_after_bind(); });
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!server_.is_running() && std::chrono::steady_clock::now() < deadline) {
+        while (!server_->is_running() && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
@@ -43,12 +44,12 @@ public:
         Release();
         if (!thread_.joinable())
             return;
-        server_.stop();
+        server_->stop();
         thread_.join();
     }
 
     std::string Url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
+        return scheme_ + "://127.0.0.1:" + std::to_string(port_) + path;
     }
     int port() const { return port_; }
 
@@ -62,7 +63,14 @@ public:
     void Release() { released_ = true; }
 
 private:
-    httplib::Server server_;
+    LoopbackServer(std::unique_ptr<httplib::Server> server, std::string scheme)
+        : server_(std::move(server)), scheme_(std::move(scheme)) {
+        server_->new_task_queue = [] { return new httplib::ThreadPool(8); };
+        server_->set_keep_alive_timeout(1);
+    }
+
+    std::unique_ptr<httplib::Server> server_;
+    std::string scheme_;
     std::thread thread_;
     std::atomic<bool> released_{false};
     int port_ = 0;
