@@ -10,6 +10,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/io/Paths.h"
+#include "platform/net/HttpClient.h"
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/SqlitePrefsStore.h"
@@ -63,12 +64,15 @@ Engine::Engine(EngineConfig config) : config_(config), random_(config.randomSeed
     assets_ = std::make_unique<AssetDatabase>(config.appPackageDir);
     AssetDatabase::Install(assets_.get());
     sceneManager_ = std::make_unique<SceneManager>(*this, *assets_);
+    http_ = std::make_unique<HttpClient>(*this);
+    AddPhaseHook(FramePhase::Network, [this] { http_->Poll(); });
     AddPhaseHook(FramePhase::AsyncLoads, [this] { sceneManager_->AdvanceAsync(); });
     AddPhaseHook(FramePhase::SceneLoads, [this] { sceneManager_->CompleteRequests(); });
 }
 
 Engine::~Engine() {
     ++busy_;
+    http_.reset();
     // Routine frames point at their components: they go first.
     routines_.reset();
     delayedCalls_.reset();

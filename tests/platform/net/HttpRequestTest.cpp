@@ -1,0 +1,67 @@
+#include "platform/net/HttpRequest.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Errors.h"
+
+using platform::HttpFormField;
+using platform::HttpMethod;
+using platform::HttpRequest;
+
+TEST(HttpRequest, FormPostEncodesFieldsInOrder) {
+    HttpRequest request = HttpRequest::PostForm(
+        "http://example.test/score", {{"name", "Kai Lund"}, {"sym", "a&b=c+d/é"}, {"", ""}, {"n", "1"}});
+    EXPECT_EQ(request.method(), HttpMethod::Post);
+    EXPECT_EQ(request.body(), "name=Kai%20Lund&sym=a%26b%3Dc%2Bd%2F%C3%A9&=&n=1");
+    EXPECT_EQ(request.contentType(), "application/x-www-form-urlencoded");
+    EXPECT_EQ(HttpRequest::EncodeForm({}), "");
+    EXPECT_EQ(HttpRequest::EncodeForm({{"a-b.c_d~", "-._~09AZaz"}}), "a-b.c_d~=-._~09AZaz");
+}
+
+TEST(HttpRequest, RawPostKeepsBytesAndDefaultsToTheFormContentType) {
+    const std::string bytes("{\"a\":1}\0\xFF", 9);
+    HttpRequest typed = HttpRequest::PostBytes("http://example.test/", bytes, "application/json");
+    EXPECT_EQ(typed.body(), bytes);
+    EXPECT_EQ(typed.contentType(), "application/json");
+    EXPECT_EQ(HttpRequest::PostBytes("http://example.test/", "x", "").contentType(),
+              "application/x-www-form-urlencoded");
+
+    HttpRequest get = HttpRequest::Get("http://example.test/");
+    EXPECT_EQ(get.method(), HttpMethod::Get);
+    EXPECT_TRUE(get.body().empty());
+    EXPECT_TRUE(get.contentType().empty());
+}
+
+TEST(HttpRequest, HeadersReplaceByCaseInsensitiveName) {
+    HttpRequest request = HttpRequest::Get("http://example.test/");
+    request.SetRequestHeader("X-Token", "one");
+    request.SetRequestHeader("Accept", "*/*");
+    request.SetRequestHeader("x-token", "two");
+    ASSERT_EQ(request.headers().size(), 2u);
+    EXPECT_EQ(request.headers()[0].name, "X-Token");
+    EXPECT_EQ(request.headers()[0].value, "two");
+    EXPECT_EQ(request.GetRequestHeader("X-TOKEN"), "two");
+    EXPECT_FALSE(request.GetRequestHeader("Cookie"));
+    request.SetRequestHeader("Empty", "");
+    EXPECT_EQ(request.GetRequestHeader("empty"), "");
+}
+
+TEST(HttpRequest, HeadersThatCouldInjectLinesAreRefused) {
+    const struct {
+        std::string name;
+        std::string value;
+    } cases[] = {
+        {"X-A", "v\r\nX-Injected: 1"},
+        {"X-A", "v\nX-Injected: 1"},
+        {"X-A", std::string("v\0w", 3)},
+        {"X A", "v"},
+        {"X-A:", "v"},
+        {"", "v"},
+        {"X-A\r\n", "v"},
+    };
+    for (const auto& c : cases) {
+        HttpRequest request = HttpRequest::Get("http://example.test/");
+        EXPECT_THROW(request.SetRequestHeader(c.name, c.value), platform::ArgumentError) << c.name;
+        EXPECT_TRUE(request.headers().empty());
+    }
+}
