@@ -49,6 +49,7 @@ AssetDatabase::AssetDatabase(std::string appPackageDir) : appPackageDir_(std::mo
 AssetDatabase::~AssetDatabase() {
     bundles_.clear();
     runtime_.clear();
+    runtimeAssets_.clear();
     loaded_.clear();
     if (g_installed == this) g_installed = nullptr;
 }
@@ -205,6 +206,12 @@ DataAsset& AssetDatabase::Adopt(std::unique_ptr<DataAsset> asset) {
     return raw;
 }
 
+Object& AssetDatabase::AdoptRuntimeAsset(std::unique_ptr<Object> asset) {
+    Object& raw = *asset;
+    runtimeAssets_.push_back(std::move(asset));
+    return raw;
+}
+
 void AssetDatabase::DestroyDataAsset(DataAsset& asset) {
     if (!asset.IsAlive()) return;
     asset.OnDestroy();
@@ -231,6 +238,7 @@ void AssetDatabase::ShutDown() {
         if (asset->IsAlive()) asset->OnDestroy();
     }
     runtime_.clear();
+    runtimeAssets_.clear();
     loaded_.clear();
 }
 

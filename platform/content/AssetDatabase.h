@@ -52,6 +52,8 @@ public:
 
     /// Takes a data asset made at run time and enables it.
     DataAsset& Adopt(std::unique_ptr<DataAsset> asset);
+    /// Takes another asset made at run time (a texture); it lives until quit.
+    Object& AdoptRuntimeAsset(std::unique_ptr<Object> asset);
     /// Runs the destroy hook and frees a data asset (loaded or made at run time).
     void DestroyDataAsset(DataAsset& asset);
     /// Quit: the destroy hook of every data asset, then all assets are freed.
@@ -79,6 +81,7 @@ private:
     std::map<std::string, std::unique_ptr<Object>, std::less<>> loaded_;
     std::map<std::string, std::unique_ptr<Object>, std::less<>> loading_;
     std::vector<std::unique_ptr<DataAsset>> runtime_;
+    std::vector<std::unique_ptr<Object>> runtimeAssets_;
     struct BundleScene {
         JsonNodePtr json;
         int bundleId;

@@ -1,0 +1,48 @@
+#pragma once
+// Texture: an image asset of width × height RGBA byte pixels, rows from the bottom up. Pixel
+// changes are staged in memory and take effect for drawing when `Apply` uploads them (headless,
+// the upload only counts). Textures made at run time belong to the engine and live until quit.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Color.h"
+#include "platform/math/ColorBytes.h"
+
+namespace platform {
+
+class Texture final : public Object {
+    KELMO_OBJECT(Texture, Object, "platform.Texture")
+public:
+    Texture() = default;
+
+    /// A new texture of `width` × `height` transparent black pixels, owned by the engine.
+    /// Sizes below 1 throw ArgumentOutOfRangeError ("width" or "height").
+    static Ref<Texture> Create(int width, int height);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<ColorBytes>& pixels() const { return pixels_; }
+
+    /// The pixel at (x, y); outside the texture throws IndexOutOfRangeError.
+    ColorBytes GetPixel(int x, int y) const;
+    /// Sets every pixel to `colour` (converted to bytes).
+    void Fill(Color colour);
+    /// Sets the pixels from `colours`, row by row; the count must be width × height, else
+    /// ArgumentError.
+    void SetPixels(const std::vector<Color>& colours);
+    /// Uploads the staged pixels.
+    void Apply();
+    /// How many times the pixels were uploaded.
+    int applyCount() const { return applyCount_; }
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<ColorBytes> pixels_;
+    int applyCount_ = 0;
+};
+
+}  // namespace platform
