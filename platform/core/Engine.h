@@ -28,6 +28,7 @@ namespace platform {
 class Component;
 class AssetDatabase;
 class DelayedCallScheduler;
+struct GraphicsState;
 class IPrefsStore;
 class RoutineScheduler;
 class SceneManager;
@@ -90,6 +91,8 @@ public:
     SceneManager& sceneManager() { return *sceneManager_; }
     /// The delayed calls of every component (Component::Invoke and friends).
     DelayedCallScheduler& delayedCalls() { return *delayedCalls_; }
+    /// This frame's recorded draws and the screen size (`Graphics`, `Screen`).
+    GraphicsState& graphics() { return *graphics_; }
 
     /// Static load hooks run before the first scene, in registration order. Objects they
     /// create live in the start-up scene.
@@ -241,6 +244,7 @@ private:
     std::unique_ptr<AssetDatabase> assets_;
     std::unique_ptr<SceneManager> sceneManager_;
     std::unique_ptr<DelayedCallScheduler> delayedCalls_;
+    std::unique_ptr<GraphicsState> graphics_;
 };
 
 /// Destroys an object or component in this frame's destruction phase (or the next one when
