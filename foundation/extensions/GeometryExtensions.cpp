@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "foundation/math/MathHelper.h"
-#include "platform/render/Screen.h"
+#include "platform/device/Screen.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Canvas.h"

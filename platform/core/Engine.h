@@ -91,7 +91,7 @@ public:
     SceneManager& sceneManager() { return *sceneManager_; }
     /// The delayed calls of every component (Component::Invoke and friends).
     DelayedCallScheduler& delayedCalls() { return *delayedCalls_; }
-    /// This frame's recorded draws and the screen size (`Graphics`, `Screen`).
+    /// This frame's recorded draws (`Graphics`).
     GraphicsState& graphics() { return *graphics_; }
 
     /// Static load hooks run before the first scene, in registration order. Objects they

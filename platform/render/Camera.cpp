@@ -5,7 +5,7 @@
 
 #include "platform/math/Box.h"
 #include "platform/math/Mathf.h"
-#include "platform/render/Screen.h"
+#include "platform/device/Screen.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"

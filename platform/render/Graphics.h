@@ -1,6 +1,5 @@
 #pragma once
-// Graphics: submitting meshes for drawing in the current frame, and the screen the frames are
-// drawn to. Headless, each submission is recorded as a `DrawCall`; the engine clears the
+// Graphics: submitting meshes for drawing in the current frame. Headless, each submission is recorded as a `DrawCall`; the engine clears the
 // record at the start of every frame, so after a frame it holds exactly that frame's draws
 // (draws submitted between frames, by tests or load hooks, join the next frame's record
 // until it starts).
@@ -30,12 +29,9 @@ struct DrawCall {
     int subMeshIndex = 0;
 };
 
-/// What the engine keeps for drawing: this frame's draws and the screen size.
+/// What the engine keeps for drawing: this frame's draws.
 struct GraphicsState {
     std::vector<DrawCall> frameDraws;
-    int screenWidth = 1920;
-    int screenHeight = 1080;
-    float screenDpi = 160.0f;
 
     /// Called by the engine at the start of each frame.
     void BeginFrame() { frameDraws.clear(); }

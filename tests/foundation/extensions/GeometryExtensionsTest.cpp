@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/extensions/GeometryExtensions.h"
-#include "platform/render/Screen.h"
+#include "platform/device/Screen.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Canvas.h"
@@ -84,7 +84,7 @@ TEST(GeometryExtensions, TriangleWalkersSkipPartialTrianglesAndMissingCallbacks)
 class GeometryCamera : public testing::Test {
 protected:
     void SetUp() override {
-        Screen::SetHeadlessSize(1000, 1000);
+        Screen::SetResolution(1000, 1000);
         camera = SceneObject::Create("Camera")->AddComponent<Camera>([](Camera& c) {
             c.SetOrthographic(true);
             c.SetOrthographicSize(5);

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/render/Camera.h"
-#include "platform/render/Screen.h"
+#include "platform/device/Screen.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "tests/support/EngineHarness.h"
@@ -19,6 +19,8 @@ constexpr float kEps = 1e-4f;
 // (x, y, z) in the camera's frame at normalised device coordinates (x / (z × 16/9), y / z).
 class CameraProjection : public testing::Test {
 protected:
+    void SetUp() override { Screen::SetResolution(1920, 1080); }
+
     Ref<Camera> MakeCamera(Vector3 position = {}, Quaternion rotation = Quaternion::identity()) {
         auto object = SceneObject::Create("Camera");
         object->transform().SetPositionAndRotation(position, rotation);
@@ -132,7 +134,7 @@ TEST_F(CameraProjection, ViewportRectPlacesTheCameraOnPartOfTheScreen) {
 
 TEST_F(CameraProjection, ScreenSizeDrivesPixelsAndAspect) {
     auto camera = MakeCamera();
-    Screen::SetHeadlessSize(800, 800);
+    Screen::SetResolution(800, 800);
     EXPECT_FLOAT_EQ(camera->aspect(), 1.0f);
     EXPECT_VECTOR3_NEAR(camera->WorldToScreenPoint({10, 0, 10}), Vector3(800, 400, 10), 1e-2f);
 }
@@ -175,6 +177,7 @@ TEST(Camera, MainIsTheFirstEnabledCameraTaggedMainOnAnActiveObject) {
 class FrustumTest : public CameraProjection {
 protected:
     void SetUp() override {
+        CameraProjection::SetUp();
         camera = MakeCamera();
         camera->SetAspect(1.0f);
         planes = Frustum::CalculatePlanes(*camera);

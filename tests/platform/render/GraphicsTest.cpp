@@ -6,7 +6,6 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Screen.h"
 #include "platform/scene/SceneObject.h"
 #include "tests/support/EngineHarness.h"
 
@@ -67,22 +66,6 @@ TEST(Graphics, RefusesAMissingMeshAndAnUnknownSubMesh) {
     DestroyNow(mesh);
     EXPECT_THROW(Graphics::DrawMesh(mesh, Matrix4::identity(), {}, 0), ArgumentNullError);
     EXPECT_TRUE(Graphics::frameDraws().empty());
-}
-
-TEST(Screen, HasAHeadlessSizeThatTestsCanSet) {
-    kelmo::test::EngineHarness h;
-    EXPECT_EQ(Screen::width(), 1920);
-    EXPECT_EQ(Screen::height(), 1080);
-    EXPECT_GT(Screen::dpi(), 0.0f);
-    Screen::SetHeadlessSize(1080, 2400);
-    Screen::SetHeadlessDpi(420);
-    EXPECT_EQ(Screen::width(), 1080);
-    EXPECT_EQ(Screen::height(), 2400);
-    EXPECT_FLOAT_EQ(Screen::dpi(), 420.0f);
-    EXPECT_THROW(Screen::SetHeadlessSize(0, 10), ArgumentOutOfRangeError);
-    EXPECT_THROW(Screen::SetHeadlessSize(10, -1), ArgumentOutOfRangeError);
-    EXPECT_THROW(Screen::SetHeadlessDpi(0), ArgumentOutOfRangeError);
-    EXPECT_EQ(Screen::width(), 1080);
 }
 
 TEST(Renderer, SharesMaterialsBySubMesh) {
