@@ -19,12 +19,14 @@ CameraBlend::CameraBlend(const platform::Ref<platform::Camera>& blendCamera, con
 
 void CameraBlend::Update(float dt) {
     _clock += dt;
-    if (_clock > _duration) _clock = _duration;
+    if (_clock > _duration)
+        _clock = _duration;
     // Time over duration has no value for an empty blend: it is at its end at once.
     const float eased = _duration > 0.0f ? Easing::Ease(_easeType, _clock, _duration, 0.0f, 1.0f) : 1.0f;
     _blendState.Lerp(_startState, _targetState, eased);
     _blendState.CopyTo(*_blendCamera);
-    if (_clock >= _duration && _onComplete) _onComplete();
+    if (_clock >= _duration && _onComplete)
+        _onComplete();
 }
 
 void CameraBlend::Update(const platform::Camera& target, float dt) {

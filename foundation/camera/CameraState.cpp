@@ -5,9 +5,13 @@
 
 namespace VeskaEngine {
 
-CameraState::CameraState(const platform::Camera& sourceCamera) { CopyFrom(sourceCamera); }
+CameraState::CameraState(const platform::Camera& sourceCamera) {
+    CopyFrom(sourceCamera);
+}
 
-void CameraState::CopyFrom(const CameraState& sourceState) { *this = sourceState; }
+void CameraState::CopyFrom(const CameraState& sourceState) {
+    *this = sourceState;
+}
 
 void CameraState::CopyFrom(const platform::Camera& sourceCamera) {
     _position = sourceCamera.transform().position();

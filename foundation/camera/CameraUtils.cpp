@@ -6,10 +6,12 @@ bool CameraUtils::ViewToWorldPositionOnPlane(const platform::Ref<platform::Camer
                                              platform::Vector2 viewPos, const platform::Plane& worldPlane,
                                              platform::Vector3& worldPos) {
     worldPos = platform::Vector3::zero();
-    if (!camera) return false;
+    if (!camera)
+        return false;
     const platform::Ray ray = camera->ViewportPointToRay({viewPos.x, viewPos.y, 0.0f});
     float distance = 0.0f;
-    if (!worldPlane.Raycast(ray, distance)) return false;
+    if (!worldPlane.Raycast(ray, distance))
+        return false;
     worldPos = ray.origin() + ray.direction() * distance;
     return true;
 }

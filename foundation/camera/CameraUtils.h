@@ -14,8 +14,9 @@ public:
     /// The world point where the camera's ray through viewport `viewPos` ((0, 0) bottom left,
     /// (1, 1) top right) meets `worldPlane`, in `worldPos`, and true; false and (0, 0, 0) for a
     /// missing camera or a ray parallel to the plane or pointing away from it.
-    static bool ViewToWorldPositionOnPlane(const platform::Ref<platform::Camera>& camera, platform::Vector2 viewPos,
-                                           const platform::Plane& worldPlane, platform::Vector3& worldPos);
+    static bool ViewToWorldPositionOnPlane(const platform::Ref<platform::Camera>& camera,
+                                           platform::Vector2 viewPos, const platform::Plane& worldPlane,
+                                           platform::Vector3& worldPos);
 };
 
 }  // namespace VeskaEngine

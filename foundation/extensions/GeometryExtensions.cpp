@@ -17,17 +17,26 @@ using platform::Rect;
 using platform::Vector2;
 using platform::Vector3;
 
-Vector2 Divide(Vector2 targ, Vector2 other) { return {targ.x / other.x, targ.y / other.y}; }
+Vector2 Divide(Vector2 targ, Vector2 other) {
+    return {targ.x / other.x, targ.y / other.y};
+}
 
-Vector2 Multiply(Vector2 targ, Vector2 other) { return {targ.x * other.x, targ.y * other.y}; }
+Vector2 Multiply(Vector2 targ, Vector2 other) {
+    return {targ.x * other.x, targ.y * other.y};
+}
 
-Rect Translate(Rect rect, float x, float y) { return {rect.x + x, rect.y + y, rect.width, rect.height}; }
+Rect Translate(Rect rect, float x, float y) {
+    return {rect.x + x, rect.y + y, rect.width, rect.height};
+}
 
-Rect Translate(Rect rect, Vector2 offset) { return Translate(rect, offset.x, offset.y); }
+Rect Translate(Rect rect, Vector2 offset) {
+    return Translate(rect, offset.x, offset.y);
+}
 
 Rect Combine(Rect thisRect, Rect otherRect) {
-    return Rect::MinMaxRect(std::min(thisRect.xMin(), otherRect.xMin()), std::min(thisRect.yMin(), otherRect.yMin()),
-                            std::max(thisRect.xMax(), otherRect.xMax()), std::max(thisRect.yMax(), otherRect.yMax()));
+    return Rect::MinMaxRect(
+        std::min(thisRect.xMin(), otherRect.xMin()), std::min(thisRect.yMin(), otherRect.yMin()),
+        std::max(thisRect.xMax(), otherRect.xMax()), std::max(thisRect.yMax(), otherRect.yMax()));
 }
 
 Rect GetScreenSpaceRect(const platform::RectTransform& rt, bool isZeroBottom) {
@@ -51,7 +60,8 @@ Rect GetScreenSpaceRect(const platform::RectTransform& rt, bool isZeroBottom) {
 
 bool IsPointInFrustrum(const platform::Camera& camera, Vector3 point, float normBorder) {
     const Vector3 v = camera.WorldToViewportPoint(point);
-    return normBorder < v.x && v.x < 1.0f - normBorder && normBorder < v.y && v.y < 1.0f - normBorder && v.z > 0.0f;
+    return normBorder < v.x && v.x < 1.0f - normBorder && normBorder < v.y && v.y < 1.0f - normBorder &&
+           v.z > 0.0f;
 }
 
 bool IsInView(const platform::Camera& camera, Vector3 point, float normPadding) {
@@ -61,7 +71,8 @@ bool IsInView(const platform::Camera& camera, Vector3 point, float normPadding) 
 }
 
 bool IsOnScreen(Vector3 position, const platform::Ref<platform::Camera>& camera) {
-    if (!camera) return false;
+    if (!camera)
+        return false;
     const Vector3 s = camera->WorldToScreenPoint(position);
     return s.x >= 0.0f && s.x <= static_cast<float>(platform::Screen::width()) && s.y >= 0.0f &&
            s.y <= static_cast<float>(platform::Screen::height());
@@ -90,9 +101,13 @@ void ForEachCorner(const Box& box, const std::function<void(Vector3)>& callback)
     callback({c.x - e.x, c.y - e.y, c.z - e.z});
 }
 
-float SqrMagnitudeXZ(Vector3 v) { return v.x * v.x + v.z * v.z; }
+float SqrMagnitudeXZ(Vector3 v) {
+    return v.x * v.x + v.z * v.z;
+}
 
-float MagnitudeXZ(Vector3 v) { return std::sqrt(SqrMagnitudeXZ(v)); }
+float MagnitudeXZ(Vector3 v) {
+    return std::sqrt(SqrMagnitudeXZ(v));
+}
 
 Vector3 WrapAngles(Vector3 angles) {
     return {MathHelper::Wrap(angles.x, -180.0f, 180.0f), MathHelper::Wrap(angles.y, -180.0f, 180.0f),
@@ -119,16 +134,19 @@ bool IsInfrontOf(const platform::Component& targ, const platform::Component& oth
 }
 
 void ForEachTriangle(std::span<const int> triangles, const TriangleCallback& callback) {
-    if (!callback) return;
+    if (!callback)
+        return;
     for (std::size_t index = 0; index + 2 < triangles.size(); index += 3) {
         callback(static_cast<int>(index / 3), triangles[index], triangles[index + 1], triangles[index + 2]);
     }
 }
 
 int FindTriangle(std::span<const int> triangles, const TrianglePredicate& predicate) {
-    if (!predicate) return -1;
+    if (!predicate)
+        return -1;
     for (std::size_t index = 0; index + 2 < triangles.size(); index += 3) {
-        if (predicate(static_cast<int>(index / 3), triangles[index], triangles[index + 1], triangles[index + 2])) {
+        if (predicate(static_cast<int>(index / 3), triangles[index], triangles[index + 1],
+                      triangles[index + 2])) {
             return static_cast<int>(index / 3);
         }
     }

@@ -72,7 +72,8 @@ platform::Vector3 TransformExtents(const platform::Matrix4& m, platform::Vector3
 platform::Box TransformBounds(const platform::Matrix4& m, const platform::Box& box);
 
 /// `targ` lies more than `distanceOffset` ahead of `other` along other's forward axis.
-bool IsInfrontOf(const platform::Component& targ, const platform::Component& other, float distanceOffset = 0.0f);
+bool IsInfrontOf(const platform::Component& targ, const platform::Component& other,
+                 float distanceOffset = 0.0f);
 
 using TriangleCallback = std::function<void(int triangle, int a, int b, int c)>;
 using TrianglePredicate = std::function<bool(int triangle, int a, int b, int c)>;

@@ -43,7 +43,8 @@ const platform::Ref<platform::Material>& MaterialAt(const platform::Renderer& re
 }
 
 void DrawSubMeshes(const platform::Ref<platform::Mesh>& mesh, const Matrix4& matrix,
-                   const platform::Renderer& renderer, int layer, const platform::Ref<platform::Camera>& camera) {
+                   const platform::Renderer& renderer, int layer,
+                   const platform::Ref<platform::Camera>& camera) {
     for (int i = mesh->subMeshCount() - 1; i >= 0; --i) {
         platform::Graphics::DrawMesh(mesh, matrix, MaterialAt(renderer, i), layer, camera, i);
     }
@@ -78,36 +79,45 @@ Vector3 LocalTransformVector(const Transform& t, Vector3 v) {
     return t.localRotation() * Vector3::Scale(t.localScale(), v);
 }
 
-Vector3 LocalTransformDirection(const Transform& t, Vector3 d) { return t.localRotation() * d; }
+Vector3 LocalTransformDirection(const Transform& t, Vector3 d) {
+    return t.localRotation() * d;
+}
 
 void SetLayerRecursively(SceneObject& obj, int layer) {
     const std::vector<SceneObject*> objects = SubtreeIncludingInactive(obj);
-    if (static_cast<unsigned>(layer) >= 32u) platform::Log::Info("Layer: " + std::to_string(layer));
-    for (auto it = objects.rbegin(); it != objects.rend(); ++it) (*it)->SetLayer(layer);
+    if (static_cast<unsigned>(layer) >= 32u)
+        platform::Log::Info("Layer: " + std::to_string(layer));
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it)
+        (*it)->SetLayer(layer);
 }
 
 void SetTagRecursively(SceneObject& obj, const std::string& tag) {
     const std::vector<SceneObject*> objects = SubtreeIncludingInactive(obj);
-    for (auto it = objects.rbegin(); it != objects.rend(); ++it) (*it)->SetTag(tag);
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it)
+        (*it)->SetTag(tag);
 }
 
 Transform* FindChildDeep(const Transform& t, std::string_view name) {
-    if (Transform* found = t.Find(name)) return found;
+    if (Transform* found = t.Find(name))
+        return found;
     for (std::size_t i = 0; i < t.childCount(); ++i) {
-        if (Transform* found = FindChildDeep(t.GetChild(i), name)) return found;
+        if (Transform* found = FindChildDeep(t.GetChild(i), name))
+            return found;
     }
     return nullptr;
 }
 
-void Draw(const platform::Ref<SceneObject>& obj, const Matrix4& matrix, const platform::Ref<platform::Camera>& camera,
-          int layer) {
-    if (!obj) throw platform::NullReferenceError("");
+void Draw(const platform::Ref<SceneObject>& obj, const Matrix4& matrix,
+          const platform::Ref<platform::Camera>& camera, int layer) {
+    if (!obj)
+        throw platform::NullReferenceError("");
     const SceneObject& root = *obj.Get();
 
     const auto renderers = root.FindComponentsInChildren<platform::MeshRenderer>();
     for (auto it = renderers.rbegin(); it != renderers.rend(); ++it) {
         const platform::MeshRenderer& renderer = **it;
-        const platform::Ref<platform::MeshFilter> filter = renderer.sceneObject().FindComponent<platform::MeshFilter>();
+        const platform::Ref<platform::MeshFilter> filter =
+            renderer.sceneObject().FindComponent<platform::MeshFilter>();
         const platform::Ref<platform::Mesh> mesh = filter->sharedMesh();
         const int drawLayer = layer == -1 ? renderer.sceneObject().layer() : layer;
         DrawSubMeshes(mesh, matrix * RelativeTo(root, renderer), renderer, drawLayer, camera);
@@ -126,8 +136,8 @@ void Draw(const platform::Ref<SceneObject>& obj, const Transform& transform,
     Draw(obj, transform.localToWorldMatrix(), camera, layer);
 }
 
-void Draw(const platform::Ref<SceneObject>& obj, Vector3 position, platform::Quaternion rotation, Vector3 scale,
-          const platform::Ref<platform::Camera>& camera, int layer) {
+void Draw(const platform::Ref<SceneObject>& obj, Vector3 position, platform::Quaternion rotation,
+          Vector3 scale, const platform::Ref<platform::Camera>& camera, int layer) {
     Draw(obj, Matrix4::TRS(position, rotation, scale), camera, layer);
 }
 

@@ -64,8 +64,9 @@ void Draw(const platform::Ref<platform::SceneObject>& obj, const platform::Matri
 void Draw(const platform::Ref<platform::SceneObject>& obj, const platform::Transform& transform,
           const platform::Ref<platform::Camera>& camera = {}, int layer = -1);
 /// As above at the placement of the three.
-void Draw(const platform::Ref<platform::SceneObject>& obj, platform::Vector3 position, platform::Quaternion rotation,
-          platform::Vector3 scale, const platform::Ref<platform::Camera>& camera = {}, int layer = -1);
+void Draw(const platform::Ref<platform::SceneObject>& obj, platform::Vector3 position,
+          platform::Quaternion rotation, platform::Vector3 scale,
+          const platform::Ref<platform::Camera>& camera = {}, int layer = -1);
 
 /// The box, in the object's local space, around the meshes of its mesh filters and those of
 /// its descendants (objects inactive in the hierarchy skipped); it always holds the local

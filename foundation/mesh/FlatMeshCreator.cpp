@@ -16,7 +16,8 @@ namespace {
 
 // A quad count usable as a grid size: a whole number from 0 whose grid can be indexed by int.
 bool ValidCount(float count) {
-    return std::isfinite(count) && count >= 0.0f && count < static_cast<float>(std::numeric_limits<int>::max());
+    return std::isfinite(count) && count >= 0.0f &&
+           count < static_cast<float>(std::numeric_limits<int>::max());
 }
 
 }  // namespace
@@ -33,7 +34,8 @@ platform::Ref<platform::Mesh> FlatMeshCreator::CreateMesh(const MeshParameters& 
                        (static_cast<double>(countX) + 1.0) * (static_cast<double>(countY) + 1.0) <=
                            static_cast<double>(std::numeric_limits<int>::max());
     if (!valid) {
-        platform::Log::Error("FlatMeshCreator: the quad sizes must be positive and the grid small enough to index");
+        platform::Log::Error(
+            "FlatMeshCreator: the quad sizes must be positive and the grid small enough to index");
         return mesh;
     }
     const int nx = static_cast<int>(countX);
@@ -65,7 +67,8 @@ platform::Ref<platform::Mesh> FlatMeshCreator::CreateMesh(const MeshParameters& 
     for (int j = 0; j < ny; ++j) {
         for (int i = 0; i < nx; ++i) {
             const int v = j * rowWidth + i;
-            triangles.insert(triangles.end(), {v, v + 1, v + rowWidth, v + 1, v + rowWidth + 1, v + rowWidth});
+            triangles.insert(triangles.end(),
+                             {v, v + 1, v + rowWidth, v + 1, v + rowWidth + 1, v + rowWidth});
         }
     }
 

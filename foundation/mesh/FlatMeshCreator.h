@@ -38,7 +38,8 @@ public:
 
     /// A new mesh owned by the engine (the caller destroys it when done); `resOut` receives
     /// (quads across, quads down).
-    static platform::Ref<platform::Mesh> CreateMesh(const MeshParameters& meshParams, platform::Vector2Int& resOut);
+    static platform::Ref<platform::Mesh> CreateMesh(const MeshParameters& meshParams,
+                                                    platform::Vector2Int& resOut);
 };
 
 }  // namespace VeskaEngine

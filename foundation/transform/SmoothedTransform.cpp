@@ -28,19 +28,23 @@ void SmoothedTransform::Reflect(platform::TypeBuilder<SmoothedTransform>& t) {
 }
 
 void SmoothedTransform::SetTarget(const platform::Ref<platform::Transform>& newTarget) {
-    if (newTarget != _targetTransform) _targetTransform = newTarget;
+    if (newTarget != _targetTransform)
+        _targetTransform = newTarget;
 }
 
 void SmoothedTransform::OnFrame() {
-    if (_updateType == VeskaEngine::EUpdateType::UPDATE) DoSmoothing(platform::Time::deltaTime());
+    if (_updateType == VeskaEngine::EUpdateType::UPDATE)
+        DoSmoothing(platform::Time::deltaTime());
 }
 
 void SmoothedTransform::OnLateFrame() {
-    if (_updateType == VeskaEngine::EUpdateType::LATE_UPDATE) DoSmoothing(platform::Time::deltaTime());
+    if (_updateType == VeskaEngine::EUpdateType::LATE_UPDATE)
+        DoSmoothing(platform::Time::deltaTime());
 }
 
 void SmoothedTransform::OnPhysicsStep() {
-    if (_updateType == VeskaEngine::EUpdateType::FIXED_UPDATE) DoSmoothing(platform::Time::fixedStep());
+    if (_updateType == VeskaEngine::EUpdateType::FIXED_UPDATE)
+        DoSmoothing(platform::Time::fixedStep());
 }
 
 float SmoothedTransform::SmoothLinear(float valueCurrent, float valueTarget, ESmoothingType smoothType,
@@ -60,8 +64,10 @@ float SmoothedTransform::SmoothLinear(float valueCurrent, float valueTarget, ESm
 float SmoothedTransform::SmoothAngular(float valueCurrent, float valueTarget, ESmoothingType smoothType,
                                        float smoothParam, float dt) {
     float d = valueCurrent - valueTarget;
-    while (d > 180.0f) d -= 360.0f;
-    while (d < -180.0f) d += 360.0f;
+    while (d > 180.0f)
+        d -= 360.0f;
+    while (d < -180.0f)
+        d += 360.0f;
     return SmoothLinear(d, 0.0f, smoothType, smoothParam, dt) + valueTarget;
 }
 

@@ -79,11 +79,11 @@ protected:
 private:
     friend struct SmoothedTransformTestAccess;
 
-    static float SmoothLinear(float valueCurrent, float valueTarget, ESmoothingType smoothType, float smoothParam,
-                              float dt);
+    static float SmoothLinear(float valueCurrent, float valueTarget, ESmoothingType smoothType,
+                              float smoothParam, float dt);
     /// Smooths along the shorter arc; the result may lie outside [0, 360).
-    static float SmoothAngular(float valueCurrent, float valueTarget, ESmoothingType smoothType, float smoothParam,
-                               float dt);
+    static float SmoothAngular(float valueCurrent, float valueTarget, ESmoothingType smoothType,
+                               float smoothParam, float dt);
     void DoSmoothing(float dt);
 
     platform::Ref<platform::Transform> _targetTransform;

@@ -4,8 +4,12 @@
 
 namespace platform {
 
-std::string Vector2Int::ToString() const { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+std::string Vector2Int::ToString() const {
+    return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+}
 
-std::ostream& operator<<(std::ostream& out, Vector2Int v) { return out << v.ToString(); }
+std::ostream& operator<<(std::ostream& out, Vector2Int v) {
+    return out << v.ToString();
+}
 
 }  // namespace platform

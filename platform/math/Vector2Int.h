@@ -20,7 +20,9 @@ struct Vector2Int {
     std::string ToString() const;
 };
 
-constexpr bool operator==(Vector2Int a, Vector2Int b) { return a.x == b.x && a.y == b.y; }
+constexpr bool operator==(Vector2Int a, Vector2Int b) {
+    return a.x == b.x && a.y == b.y;
+}
 std::ostream& operator<<(std::ostream& out, Vector2Int v);
 
 }  // namespace platform

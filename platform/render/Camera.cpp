@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/device/Screen.h"
 #include "platform/math/Box.h"
 #include "platform/math/Mathf.h"
-#include "platform/device/Screen.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
@@ -15,7 +15,8 @@ namespace platform {
 Ref<Camera> Camera::main() {
     Ref<Camera> found;
     Scenes::VisitObjects(false, [&](const SceneObject& object) {
-        if (!object.CompareTag("Main")) return true;
+        if (!object.CompareTag("Main"))
+            return true;
         for (const Ref<Camera>& camera : object.FindComponents<Camera>()) {
             if (camera->enabled()) {
                 found = camera;
@@ -27,7 +28,9 @@ Ref<Camera> Camera::main() {
     return found;
 }
 
-void Camera::SetFieldOfView(float degrees) { fieldOfView_ = Mathf::Clamp(degrees, 0.00001f, 179.0f); }
+void Camera::SetFieldOfView(float degrees) {
+    fieldOfView_ = Mathf::Clamp(degrees, 0.00001f, 179.0f);
+}
 
 Rect Camera::pixelRect() const {
     const float w = static_cast<float>(Screen::width());
@@ -39,11 +42,16 @@ Rect Camera::pixelRect() const {
     return Rect::MinMaxRect(x0 * w, y0 * h, std::max(x0, x1) * w, std::max(y0, y1) * h);
 }
 
-int Camera::pixelWidth() const { return static_cast<int>(std::lround(pixelRect().width)); }
-int Camera::pixelHeight() const { return static_cast<int>(std::lround(pixelRect().height)); }
+int Camera::pixelWidth() const {
+    return static_cast<int>(std::lround(pixelRect().width));
+}
+int Camera::pixelHeight() const {
+    return static_cast<int>(std::lround(pixelRect().height));
+}
 
 float Camera::aspect() const {
-    if (aspectSet_) return aspect_;
+    if (aspectSet_)
+        return aspect_;
     const Rect pixels = pixelRect();
     // A camera squeezed to no height keeps a square view rather than dividing by zero.
     return pixels.height > 0.0f ? pixels.width / pixels.height : 1.0f;
@@ -60,7 +68,8 @@ Matrix4 Camera::cameraToWorldMatrix() const {
 }
 
 Matrix4 Camera::projectionMatrix() const {
-    if (!orthographic_) return Matrix4::Perspective(fieldOfView_, aspect(), nearClipPlane_, farClipPlane_);
+    if (!orthographic_)
+        return Matrix4::Perspective(fieldOfView_, aspect(), nearClipPlane_, farClipPlane_);
     const float halfWidth = orthographicSize_ * aspect();
     return Matrix4::Ortho(-halfWidth, halfWidth, -orthographicSize_, orthographicSize_, nearClipPlane_,
                           farClipPlane_);
@@ -106,11 +115,14 @@ Vector3 Camera::ScreenToViewportPoint(Vector3 position) const {
 
 Ray Camera::ViewportPointToRay(Vector3 position) const {
     const Vector3 origin = ViewportToWorldPoint({position.x, position.y, nearClipPlane_});
-    if (orthographic_) return Ray(origin, transform().forward());
+    if (orthographic_)
+        return Ray(origin, transform().forward());
     return Ray(origin, origin - transform().position());
 }
 
-Ray Camera::ScreenPointToRay(Vector3 position) const { return ViewportPointToRay(ScreenToViewportPoint(position)); }
+Ray Camera::ScreenPointToRay(Vector3 position) const {
+    return ViewportPointToRay(ScreenToViewportPoint(position));
+}
 
 std::array<Plane, 6> Frustum::CalculatePlanes(const Camera& camera) {
     return CalculatePlanes(camera.projectionMatrix() * camera.worldToCameraMatrix());
@@ -131,7 +143,8 @@ bool Frustum::TestPlanesBox(const std::array<Plane, 6>& planes, const Box& box) 
     for (const Plane& p : planes) {
         const float reach = std::fabs(p.normal.x) * box.extents.x + std::fabs(p.normal.y) * box.extents.y +
                             std::fabs(p.normal.z) * box.extents.z;
-        if (p.GetDistanceToPoint(box.center) + reach < 0.0f) return false;
+        if (p.GetDistanceToPoint(box.center) + reach < 0.0f)
+            return false;
     }
     return true;
 }

@@ -19,15 +19,22 @@ GraphicsState& DefaultState() {
 }
 }  // namespace
 
-GraphicsState& Graphics::State() { return g_installed ? *g_installed : DefaultState(); }
+GraphicsState& Graphics::State() {
+    return g_installed ? *g_installed : DefaultState();
+}
 
-void Graphics::Install(GraphicsState* state) { g_installed = state; }
+void Graphics::Install(GraphicsState* state) {
+    g_installed = state;
+}
 
-const std::vector<DrawCall>& Graphics::frameDraws() { return State().frameDraws; }
+const std::vector<DrawCall>& Graphics::frameDraws() {
+    return State().frameDraws;
+}
 
-void Graphics::DrawMesh(const Ref<Mesh>& mesh, const Matrix4& matrix, const Ref<Material>& material, int layer,
-                        const Ref<Camera>& camera, int subMeshIndex) {
-    if (!mesh) throw ArgumentNullError("mesh");
+void Graphics::DrawMesh(const Ref<Mesh>& mesh, const Matrix4& matrix, const Ref<Material>& material,
+                        int layer, const Ref<Camera>& camera, int subMeshIndex) {
+    if (!mesh)
+        throw ArgumentNullError("mesh");
     if (subMeshIndex < 0 || subMeshIndex >= mesh->subMeshCount()) {
         Log::Error("DrawMesh: sub-mesh index " + std::to_string(subMeshIndex) + " is out of range for " +
                    mesh->name());

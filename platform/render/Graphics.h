@@ -1,7 +1,7 @@
 #pragma once
-// Graphics: submitting meshes for drawing in the current frame. Headless, each submission is recorded as a `DrawCall`; the engine clears the
-// record at the start of every frame, so after a frame it holds exactly that frame's draws
-// (draws submitted between frames, by tests or load hooks, join the next frame's record
+// Graphics: submitting meshes for drawing in the current frame. Headless, each submission is recorded as a
+// `DrawCall`; the engine clears the record at the start of every frame, so after a frame it holds exactly
+// that frame's draws (draws submitted between frames, by tests or load hooks, join the next frame's record
 // until it starts).
 //
 // The state lives in the engine (`GraphicsState`, installed by it); without an engine a
@@ -42,8 +42,8 @@ public:
     /// Draws `mesh` in this frame. An empty mesh throws ArgumentNullError("mesh"); a sub-mesh
     /// index outside the mesh's sub-meshes logs an error and draws nothing. An empty material
     /// is recorded as it is.
-    static void DrawMesh(const Ref<Mesh>& mesh, const Matrix4& matrix, const Ref<Material>& material, int layer,
-                         const Ref<Camera>& camera = {}, int subMeshIndex = 0);
+    static void DrawMesh(const Ref<Mesh>& mesh, const Matrix4& matrix, const Ref<Material>& material,
+                         int layer, const Ref<Camera>& camera = {}, int subMeshIndex = 0);
 
     /// The draws recorded since the current (or last) frame began.
     static const std::vector<DrawCall>& frameDraws();

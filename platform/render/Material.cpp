@@ -6,7 +6,8 @@ namespace platform {
 
 Ref<Material> Material::Create(std::string name) {
     Ref<Material> material = DataAsset::Create<Material>();
-    if (material) material->SetName(std::move(name));
+    if (material)
+        material->SetName(std::move(name));
     return material;
 }
 

@@ -19,7 +19,9 @@ public:
     const Ref<Mesh>& sharedMesh() const { return sharedMesh_; }
     void SetSharedMesh(Ref<Mesh> mesh) { sharedMesh_ = std::move(mesh); }
 
-    static void Reflect(TypeBuilder<MeshFilter>& t) { t.Field("sharedMesh", &MeshFilter::sharedMesh_, kSerialized); }
+    static void Reflect(TypeBuilder<MeshFilter>& t) {
+        t.Field("sharedMesh", &MeshFilter::sharedMesh_, kSerialized);
+    }
 
 private:
     Ref<Mesh> sharedMesh_;

@@ -22,7 +22,9 @@ public:
     const std::vector<Ref<Material>>& sharedMaterials() const { return sharedMaterials_; }
     void SetSharedMaterials(std::vector<Ref<Material>> materials) { sharedMaterials_ = std::move(materials); }
     /// The first shared material, or empty when there is none.
-    Ref<Material> sharedMaterial() const { return sharedMaterials_.empty() ? Ref<Material>() : sharedMaterials_.front(); }
+    Ref<Material> sharedMaterial() const {
+        return sharedMaterials_.empty() ? Ref<Material>() : sharedMaterials_.front();
+    }
     /// Replaces the first shared material (adds one when there is none).
     void SetSharedMaterial(Ref<Material> material);
 

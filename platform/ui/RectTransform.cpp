@@ -10,14 +10,15 @@ Rect RectTransform::rect() const {
 
 void RectTransform::GetLocalCorners(std::array<Vector3, 4>& corners) const {
     const Rect r = rect();
-    corners = {Vector3{r.xMin(), r.yMin(), 0.0f}, Vector3{r.xMin(), r.yMax(), 0.0f}, Vector3{r.xMax(), r.yMax(), 0.0f},
-               Vector3{r.xMax(), r.yMin(), 0.0f}};
+    corners = {Vector3{r.xMin(), r.yMin(), 0.0f}, Vector3{r.xMin(), r.yMax(), 0.0f},
+               Vector3{r.xMax(), r.yMax(), 0.0f}, Vector3{r.xMax(), r.yMin(), 0.0f}};
 }
 
 void RectTransform::GetWorldCorners(std::array<Vector3, 4>& corners) const {
     GetLocalCorners(corners);
     const Matrix4 toWorld = transform().localToWorldMatrix();
-    for (Vector3& corner : corners) corner = toWorld.MultiplyPoint3x4(corner);
+    for (Vector3& corner : corners)
+        corner = toWorld.MultiplyPoint3x4(corner);
 }
 
 }  // namespace platform

@@ -73,7 +73,8 @@ TEST_F(CameraBlendTest, AStepPastTheDurationLandsExactlyOnTheTarget) {
 TEST_F(CameraBlendTest, ZeroLengthBlendJumpsToTheTarget) {
     for (float duration : {0.0f, -1.0f}) {
         completions = 0;
-        CameraBlend blend(camera, start, target, duration, EaseType::EaseInOutSine, [this] { ++completions; });
+        CameraBlend blend(camera, start, target, duration, EaseType::EaseInOutSine,
+                          [this] { ++completions; });
         ExpectCameraAt(start);
         blend.Update(0.0f);
         ExpectCameraAt(target);
@@ -130,7 +131,7 @@ TEST(CameraState, CopiesACameraAndWritesItBackInFull) {
     source->transform().SetLocalPosition({0, 2, 0});
     source->transform().SetLocalRotation(Quaternion::Euler(10, 0, 0));
 
-    const CameraState state = *source;  // the implicit conversion
+    const CameraState state = *source;                                 // the implicit conversion
     EXPECT_VECTOR3_NEAR(state._pPosition(), Vector3(1, 3, 1), 1e-5f);  // world, not local
     EXPECT_FLOAT_EQ(state._pFarClip(), 300.0f);
     CameraState copy(state);

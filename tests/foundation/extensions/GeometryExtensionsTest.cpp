@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
@@ -51,14 +51,16 @@ TEST(GeometryExtensions, TransformBoundsGivesTheBoxAroundTheTransformedBox) {
     const Box diagonal = Extensions::TransformBounds(m, Box({0, 0, 0}, {2, 2, 2}));
     EXPECT_VECTOR3_NEAR(diagonal.center, Vector3(5, 0, 0), 1e-5f);
     EXPECT_VECTOR3_NEAR(diagonal.extents, Vector3(std::sqrt(2.0f), 1, std::sqrt(2.0f)), 1e-5f);
-    EXPECT_VECTOR3_NEAR(Extensions::TransformExtents(Matrix4::Scale({-3, 1, 1}), {1, 2, 3}), Vector3(3, 2, 3), 1e-6f);
+    EXPECT_VECTOR3_NEAR(Extensions::TransformExtents(Matrix4::Scale({-3, 1, 1}), {1, 2, 3}), Vector3(3, 2, 3),
+                        1e-6f);
 }
 
 TEST(GeometryExtensions, ForEachCornerVisitsTheCornersInItsOrder) {
     std::vector<Vector3> corners;
     Extensions::ForEachCorner(Box({10, 20, 30}, {2, 4, 6}), [&](Vector3 c) { corners.push_back(c); });
-    EXPECT_THAT(corners, ElementsAre(Vector3(11, 22, 33), Vector3(9, 22, 33), Vector3(9, 18, 33), Vector3(11, 18, 33),
-                                     Vector3(11, 18, 27), Vector3(11, 22, 27), Vector3(9, 22, 27), Vector3(9, 18, 27)));
+    EXPECT_THAT(corners, ElementsAre(Vector3(11, 22, 33), Vector3(9, 22, 33), Vector3(9, 18, 33),
+                                     Vector3(11, 18, 33), Vector3(11, 18, 27), Vector3(11, 22, 27),
+                                     Vector3(9, 22, 27), Vector3(9, 18, 27)));
 }
 
 TEST(GeometryExtensions, TriangleWalkersSkipPartialTrianglesAndMissingCallbacks) {
@@ -69,7 +71,9 @@ TEST(GeometryExtensions, TriangleWalkersSkipPartialTrianglesAndMissingCallbacks)
 
     calls.clear();
     Extensions::ForEachTriangle({}, [&](int n, int a, int b, int c) { calls.push_back({n, a, b, c}); });
-    Extensions::ForEachTriangle(std::vector<int>{0, 1}, [&](int n, int a, int b, int c) { calls.push_back({n, a, b, c}); });
+    Extensions::ForEachTriangle(std::vector<int>{0, 1}, [&](int n, int a, int b, int c) {
+        calls.push_back({n, a, b, c});
+    });
     Extensions::ForEachTriangle(seven, {});
     EXPECT_TRUE(calls.empty());
 
@@ -113,8 +117,8 @@ TEST_F(GeometryCamera, FrustumBorderShrinksWhereViewPaddingGrows) {
 }
 
 TEST_F(GeometryCamera, OnScreenIncludesTheEdgesAndIgnoresDepth) {
-    EXPECT_TRUE(Extensions::IsOnScreen({5, 5, 10}, camera));   // exactly (1000, 1000)
-    EXPECT_TRUE(Extensions::IsOnScreen({-5, -5, 10}, camera)); // exactly (0, 0)
+    EXPECT_TRUE(Extensions::IsOnScreen({5, 5, 10}, camera));    // exactly (1000, 1000)
+    EXPECT_TRUE(Extensions::IsOnScreen({-5, -5, 10}, camera));  // exactly (0, 0)
     EXPECT_FALSE(Extensions::IsOnScreen({5.1f, 0, 10}, camera));
     EXPECT_TRUE(Extensions::IsOnScreen({0, 0, -50}, camera));
     EXPECT_FALSE(Extensions::IsOnScreen({0, 0, 10}, {}));

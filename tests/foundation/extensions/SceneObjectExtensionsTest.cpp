@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "foundation/extensions/SceneObjectExtensions.h"
 #include "platform/core/Errors.h"
@@ -50,8 +50,10 @@ TEST(SceneObjectExtensions, LocalTransformsUseOnlyTheOwnLocalPlacement) {
     t->transform().SetLocalRotation(Quaternion::Euler(0, 90, 0));
     t->transform().SetLocalScale({2, 2, 2});
     EXPECT_VECTOR3_NEAR(Extensions::LocalTransformPoint(t->transform(), {1, 0, 0}), Vector3(1, 0, -2), 1e-5f);
-    EXPECT_VECTOR3_NEAR(Extensions::LocalTransformVector(t->transform(), {1, 0, 0}), Vector3(0, 0, -2), 1e-5f);
-    EXPECT_VECTOR3_NEAR(Extensions::LocalTransformDirection(t->transform(), {1, 0, 0}), Vector3(0, 0, -1), 1e-5f);
+    EXPECT_VECTOR3_NEAR(Extensions::LocalTransformVector(t->transform(), {1, 0, 0}), Vector3(0, 0, -2),
+                        1e-5f);
+    EXPECT_VECTOR3_NEAR(Extensions::LocalTransformDirection(t->transform(), {1, 0, 0}), Vector3(0, 0, -1),
+                        1e-5f);
 }
 
 TEST(SceneObjectExtensions, LayerAndTagReachTheWholeSubtreeInactiveIncluded) {
@@ -100,17 +102,19 @@ TEST(SceneObjectExtensions, FindChildDeepPrefersDirectChildrenThenLowerIndexedSu
 Ref<Mesh> MakeCube(int subMeshes = 1) {
     auto mesh = Mesh::Create("Cube");
     std::vector<Vector3> vertices;
-    for (int i = 0; i < 8; ++i) vertices.push_back({i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f});
+    for (int i = 0; i < 8; ++i)
+        vertices.push_back({i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f});
     mesh->SetVertices(vertices);
     mesh->SetSubMeshCount(subMeshes);
-    for (int i = 0; i < subMeshes; ++i) mesh->SetTriangles({0, 1, 2, 7, 6, 5}, i);
+    for (int i = 0; i < subMeshes; ++i)
+        mesh->SetTriangles({0, 1, 2, 7, 6, 5}, i);
     return mesh;
 }
 
 class SceneObjectDraw : public testing::Test {
 protected:
-    Ref<SceneObject> MeshObject(const std::string& name, const Ref<SceneObject>& parent, const Ref<Mesh>& mesh,
-                                std::vector<Ref<Material>> materials, int layer) {
+    Ref<SceneObject> MeshObject(const std::string& name, const Ref<SceneObject>& parent,
+                                const Ref<Mesh>& mesh, std::vector<Ref<Material>> materials, int layer) {
         auto o = parent ? Child(parent, name) : SceneObject::Create(name);
         o->SetLayer(layer);
         o->AddComponent<MeshFilter>()->SetSharedMesh(mesh);
@@ -176,7 +180,8 @@ TEST_F(SceneObjectDraw, FaultsStopTheCallAndKeepEarlierDraws) {
     EXPECT_THROW(Extensions::Draw({}, Matrix4::identity()), NullReferenceError);
 
     auto root = MeshObject("Root", {}, MakeCube(), {red}, 0);
-    auto short1 = MeshObject("Short", root, MakeCube(2), {red}, 0);  // drawn first: sub-mesh 1 has no material
+    auto short1 =
+        MeshObject("Short", root, MakeCube(2), {red}, 0);  // drawn first: sub-mesh 1 has no material
     EXPECT_THROW(Extensions::Draw(root, Matrix4::identity()), IndexOutOfRangeError);
     EXPECT_TRUE(Graphics::frameDraws().empty());
 

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <limits>
 
@@ -32,10 +32,11 @@ protected:
 TEST_F(FlatMeshCreatorTest, TwoByOneGridHasItsVerticesCoordinatesAndTriangles) {
     auto mesh = Create({2, 1});
     EXPECT_EQ(res, Vector2Int(2, 1));
-    EXPECT_THAT(mesh->vertices(), ElementsAre(Vector3(-1, 0.5f, 0), Vector3(0, 0.5f, 0), Vector3(1, 0.5f, 0),
-                                              Vector3(-1, -0.5f, 0), Vector3(0, -0.5f, 0), Vector3(1, -0.5f, 0)));
-    EXPECT_THAT(mesh->uv(), ElementsAre(Vector2(0, 1), Vector2(1, 1), Vector2(2, 1), Vector2(0, 0), Vector2(1, 0),
-                                        Vector2(2, 0)));
+    EXPECT_THAT(mesh->vertices(),
+                ElementsAre(Vector3(-1, 0.5f, 0), Vector3(0, 0.5f, 0), Vector3(1, 0.5f, 0),
+                            Vector3(-1, -0.5f, 0), Vector3(0, -0.5f, 0), Vector3(1, -0.5f, 0)));
+    EXPECT_THAT(mesh->uv(), ElementsAre(Vector2(0, 1), Vector2(1, 1), Vector2(2, 1), Vector2(0, 0),
+                                        Vector2(1, 0), Vector2(2, 0)));
     EXPECT_THAT(mesh->triangles(), ElementsAre(0, 1, 3, 1, 4, 3, 1, 2, 4, 2, 5, 4));
     EXPECT_THAT(mesh->normals(), testing::Each(Vector3(0, 0, -1)));
     EXPECT_THAT(mesh->colors(), testing::Each(Color::white()));
@@ -56,8 +57,8 @@ TEST_F(FlatMeshCreatorTest, QuadCountsRoundUpSoTheGridCoversTheSize) {
 TEST_F(FlatMeshCreatorTest, TextureRepeatsEveryTextureSize) {
     auto mesh = Create({2, 2}, {1, 1}, {2, 2});
     EXPECT_THAT(mesh->uv(), ElementsAre(Vector2(0, 1), Vector2(0.5f, 1), Vector2(1, 1), Vector2(0, 0.5f),
-                                        Vector2(0.5f, 0.5f), Vector2(1, 0.5f), Vector2(0, 0), Vector2(0.5f, 0),
-                                        Vector2(1, 0)));
+                                        Vector2(0.5f, 0.5f), Vector2(1, 0.5f), Vector2(0, 0),
+                                        Vector2(0.5f, 0), Vector2(1, 0)));
 }
 
 TEST_F(FlatMeshCreatorTest, AxesLayTheGridInTheirPlane) {
@@ -79,8 +80,8 @@ TEST_F(FlatMeshCreatorTest, ZeroMeshSizeGivesARowOfVerticesWithoutTriangles) {
 TEST_F(FlatMeshCreatorTest, UnusableQuadSizesGiveAnEmptyMesh) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Vector2 cases[][2] = {
-        {{2, 1}, {0, 1}},      {{2, 1}, {1, 0}},         {{2, 1}, {-1, 1}},   {{-2, 1}, {1, 1}},
-        {{2, 1}, {nan, 1}},    {{1e9f, 1e9f}, {1, 1}},   {{1, 1}, {1e-30f, 1e-30f}},
+        {{2, 1}, {0, 1}},   {{2, 1}, {1, 0}},       {{2, 1}, {-1, 1}},          {{-2, 1}, {1, 1}},
+        {{2, 1}, {nan, 1}}, {{1e9f, 1e9f}, {1, 1}}, {{1, 1}, {1e-30f, 1e-30f}},
     };
     for (const auto& c : cases) {
         res = {-1, -1};

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -22,7 +22,8 @@ struct SmoothedTransformTestAccess {
         return SmoothedTransform::SmoothAngular(current, target, type, param, dt);
     }
     // What a scene file sets.
-    static void Design(SmoothedTransform& s, EUpdateType update, std::array<Spec, 3> pos, std::array<Spec, 3> rot) {
+    static void Design(SmoothedTransform& s, EUpdateType update, std::array<Spec, 3> pos,
+                       std::array<Spec, 3> rot) {
         s._updateType = update;
         s._smoothingSpecPosX = pos[0];
         s._smoothingSpecPosY = pos[1];
@@ -45,10 +46,16 @@ TEST(SmoothedTransform, LinearRulesCoverTheirShareOfTheDistance) {
         float expected;
     };
     const Case cases[] = {
-        {Type::EXP, 1.0f, 0.1f, 10.0f},      {Type::EXP, 0.0f, 0.1f, 0.0f},   {Type::EXP, 0.5f, 0.1f, 5.0f},
-        {Type::EXP, 0.5f, 3.0f, 5.0f},       {Type::LAMBDA, 0.5f, 0.5f, 5.0f}, {Type::LAMBDA, 0.5f, 1.0f, 7.5f},
-        {Type::LAMBDA, 0.0f, 0.01f, 10.0f},  {Type::LAMBDA, -1.0f, 0.01f, 10.0f},
-        {Type::NO_SMOOTH, 0.3f, 0.1f, 10.0f}, {Type::IGNORE, 0.3f, 0.1f, 0.0f},
+        {Type::EXP, 1.0f, 0.1f, 10.0f},
+        {Type::EXP, 0.0f, 0.1f, 0.0f},
+        {Type::EXP, 0.5f, 0.1f, 5.0f},
+        {Type::EXP, 0.5f, 3.0f, 5.0f},
+        {Type::LAMBDA, 0.5f, 0.5f, 5.0f},
+        {Type::LAMBDA, 0.5f, 1.0f, 7.5f},
+        {Type::LAMBDA, 0.0f, 0.01f, 10.0f},
+        {Type::LAMBDA, -1.0f, 0.01f, 10.0f},
+        {Type::NO_SMOOTH, 0.3f, 0.1f, 10.0f},
+        {Type::IGNORE, 0.3f, 0.1f, 0.0f},
         {static_cast<Type>(7), 1.0f, 0.1f, 0.0f},
     };
     for (const Case& c : cases) {
@@ -75,7 +82,8 @@ protected:
         auto object = SceneObject::Create("Follower");
         return object->AddComponent<SmoothedTransform>([&](SmoothedTransform& s) {
             Access::Design(s, update, pos, rot);
-            if (withTarget) s.SetTarget(Ref<Transform>(target->transform()));
+            if (withTarget)
+                s.SetTarget(Ref<Transform>(target->transform()));
         });
     }
 
@@ -159,12 +167,14 @@ TEST_F(SmoothedTransformScene, AMissingTargetFailsTheStepBeforeAnythingIsWritten
 
 TEST(SmoothedTransform, DesignerFieldsAreReflectedInOrder) {
     std::vector<std::string> names;
-    for (const FieldInfo* f : SerializedFields(SmoothedTransform::StaticType())) names.push_back(f->name);
+    for (const FieldInfo* f : SerializedFields(SmoothedTransform::StaticType()))
+        names.push_back(f->name);
     EXPECT_THAT(names, testing::ElementsAre("_targetTransform", "_updateType", "_smoothingSpecPosX",
                                             "_smoothingSpecPosY", "_smoothingSpecPosZ", "_smoothingSpecRotX",
                                             "_smoothingSpecRotY", "_smoothingSpecRotZ"));
     std::vector<std::string> specNames;
-    for (const FieldInfo* f : SerializedFields(Spec::StaticType())) specNames.push_back(f->name);
+    for (const FieldInfo* f : SerializedFields(Spec::StaticType()))
+        specNames.push_back(f->name);
     EXPECT_THAT(specNames, testing::ElementsAre("_type", "_param"));
 }
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/render/Camera.h"
 #include "platform/device/Screen.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "tests/support/EngineHarness.h"
@@ -196,7 +196,8 @@ TEST_F(FrustumTest, PlanesFaceIntoTheView) {
     EXPECT_NEAR(planes[4].distance, -1.0f, 1e-3f);
     EXPECT_VECTOR3_NEAR(planes[5].normal, Vector3(0, 0, -1), kEps);  // far
     EXPECT_NEAR(planes[5].distance, 101.0f, 1e-2f);
-    for (int i = 0; i < 4; ++i) EXPECT_NEAR(planes[i].distance, 0.0f, 1e-4f) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(planes[i].distance, 0.0f, 1e-4f) << i;
 }
 
 TEST_F(FrustumTest, BoxTestAcceptsInsideAndCuttingBoxesAndRejectsOutsideOnes) {
@@ -205,16 +206,17 @@ TEST_F(FrustumTest, BoxTestAcceptsInsideAndCuttingBoxesAndRejectsOutsideOnes) {
         bool expected;
     };
     const Case cases[] = {
-        {Box({0, 0, 50}, {2, 2, 2}), true},     // inside
-        {Box({0, 0, 1}, {1, 1, 1}), true},      // cuts the near plane
-        {Box({0, 0, 101}, {4, 4, 4}), true},    // cuts the far plane
-        {Box({10.5f, 0, 10}, {2, 2, 2}), true}, // cuts the right plane
-        {Box({0, 0, -10}, {2, 2, 2}), false},   // behind
-        {Box({0, 0, 200}, {2, 2, 2}), false},   // beyond the far plane
-        {Box({60, 0, 50}, {2, 2, 2}), false},   // off to the right
-        {Box({0, -60, 50}, {2, 2, 2}), false},  // below
+        {Box({0, 0, 50}, {2, 2, 2}), true},      // inside
+        {Box({0, 0, 1}, {1, 1, 1}), true},       // cuts the near plane
+        {Box({0, 0, 101}, {4, 4, 4}), true},     // cuts the far plane
+        {Box({10.5f, 0, 10}, {2, 2, 2}), true},  // cuts the right plane
+        {Box({0, 0, -10}, {2, 2, 2}), false},    // behind
+        {Box({0, 0, 200}, {2, 2, 2}), false},    // beyond the far plane
+        {Box({60, 0, 50}, {2, 2, 2}), false},    // off to the right
+        {Box({0, -60, 50}, {2, 2, 2}), false},   // below
     };
-    for (const Case& c : cases) EXPECT_EQ(Frustum::TestPlanesBox(planes, c.box), c.expected) << c.box;
+    for (const Case& c : cases)
+        EXPECT_EQ(Frustum::TestPlanesBox(planes, c.box), c.expected) << c.box;
 }
 
 TEST_F(FrustumTest, PlanesFollowTheCameraPose) {

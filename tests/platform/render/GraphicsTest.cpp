@@ -50,7 +50,8 @@ TEST(Graphics, RecordsDrawsAndClearsThemWhenTheNextFrameBegins) {
     h.Step();
     EXPECT_TRUE(Graphics::frameDraws().empty());
 
-    SceneObject::Create("Drawer")->AddComponent<EveryFrameDrawer>([&](EveryFrameDrawer& d) { d.mesh = mesh; });
+    SceneObject::Create("Drawer")->AddComponent<EveryFrameDrawer>(
+        [&](EveryFrameDrawer& d) { d.mesh = mesh; });
     h.Step(3);
     ASSERT_EQ(Graphics::frameDraws().size(), 1u);
     EXPECT_EQ(Graphics::frameDraws().front().layer, 3);

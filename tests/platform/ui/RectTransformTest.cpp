@@ -21,10 +21,10 @@ TEST(RectTransform, CornersSurroundThePivotAndFollowTheTransform) {
     object->transform().SetLocalScale({2, 2, 2});
     std::array<Vector3, 4> corners;
     rt->GetWorldCorners(corners);
-    EXPECT_VECTOR3_NEAR(corners[0], Vector3(10, -180, 5), 1e-4f);  // bottom left
-    EXPECT_VECTOR3_NEAR(corners[1], Vector3(10, 20, 5), 1e-4f);    // top left
-    EXPECT_VECTOR3_NEAR(corners[2], Vector3(410, 20, 5), 1e-4f);   // top right
-    EXPECT_VECTOR3_NEAR(corners[3], Vector3(410, -180, 5), 1e-4f); // bottom right
+    EXPECT_VECTOR3_NEAR(corners[0], Vector3(10, -180, 5), 1e-4f);   // bottom left
+    EXPECT_VECTOR3_NEAR(corners[1], Vector3(10, 20, 5), 1e-4f);     // top left
+    EXPECT_VECTOR3_NEAR(corners[2], Vector3(410, 20, 5), 1e-4f);    // top right
+    EXPECT_VECTOR3_NEAR(corners[3], Vector3(410, -180, 5), 1e-4f);  // bottom right
 
     rt->GetLocalCorners(corners);
     EXPECT_VECTOR3_NEAR(corners[2], Vector3(200, 0, 0), 1e-4f);
