@@ -14,6 +14,7 @@
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/SqlitePrefsStore.h"
+#include "platform/render/Graphics.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
@@ -63,6 +64,8 @@ Engine::Engine(EngineConfig config) : config_(config), random_(config.randomSeed
     routines_ = std::make_unique<RoutineScheduler>(*this);
     assets_ = std::make_unique<AssetDatabase>(config.appPackageDir);
     AssetDatabase::Install(assets_.get());
+    graphics_ = std::make_unique<GraphicsState>();
+    Graphics::Install(graphics_.get());
     sceneManager_ = std::make_unique<SceneManager>(*this, *assets_);
     http_ = std::make_unique<HttpClient>(*this);
     AddPhaseHook(FramePhase::Network, [this] { http_->Poll(); });
@@ -76,6 +79,8 @@ Engine::~Engine() {
     // Routine frames point at their components: they go first.
     routines_.reset();
     delayedCalls_.reset();
+    Graphics::Install(nullptr);
+    graphics_.reset();
     passList_.clear();
     startQueue_.clear();
     pendingDestroy_.clear();
@@ -136,6 +141,7 @@ void Engine::RunFrame() {
     if (!booted_) Boot();
     BusyScope busy(*this);
     inFrame_ = true;
+    graphics_->BeginFrame();
 
     time_.frameCount++;
     time_.unscaledDeltaTime = time_.frameStep;

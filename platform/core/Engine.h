@@ -29,6 +29,7 @@ class Component;
 class AssetDatabase;
 class DelayedCallScheduler;
 class HttpClient;
+struct GraphicsState;
 class IPrefsStore;
 class RoutineScheduler;
 class SceneManager;
@@ -93,6 +94,8 @@ public:
     DelayedCallScheduler& delayedCalls() { return *delayedCalls_; }
     /// The HTTP client, polled in every frame's network phase.
     HttpClient& http() { return *http_; }
+    /// This frame's recorded draws (`Graphics`).
+    GraphicsState& graphics() { return *graphics_; }
 
     /// Static load hooks run before the first scene, in registration order. Objects they
     /// create live in the start-up scene.
@@ -245,6 +248,7 @@ private:
     std::unique_ptr<SceneManager> sceneManager_;
     std::unique_ptr<DelayedCallScheduler> delayedCalls_;
     std::unique_ptr<HttpClient> http_;
+    std::unique_ptr<GraphicsState> graphics_;
 };
 
 /// Destroys an object or component in this frame's destruction phase (or the next one when

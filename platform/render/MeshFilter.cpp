@@ -1,0 +1,3 @@
+#include "platform/render/MeshFilter.h"
+
+KELMO_REGISTER_TYPE(platform::MeshFilter)

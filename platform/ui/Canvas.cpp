@@ -1,0 +1,3 @@
+#include "platform/ui/Canvas.h"
+
+KELMO_REGISTER_TYPE(platform::Canvas)
