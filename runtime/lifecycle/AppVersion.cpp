@@ -38,8 +38,11 @@ std::optional<AppVersion> AppVersion::Parse(std::string_view text) {
 }
 
 std::string AppVersion::ToString() const {
-    std::string text = std::to_string(major_) + "." + std::to_string(minor_);
-    if (build_ >= 0) text += "." + std::to_string(build_);
-    if (revision_ >= 0) text += "." + std::to_string(revision_);
+    std::string text = std::to_string(major_);
+    for (std::int32_t part : {minor_, build_, revision_}) {
+        if (part < 0) break;
+        text.push_back('.');
+        text.append(std::to_string(part));
+    }
     return text;
 }

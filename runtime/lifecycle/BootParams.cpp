@@ -30,11 +30,14 @@ std::string Unescape(std::string_view text) {
     return out;
 }
 
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
-    for (std::size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size())) {
-        text.replace(pos, from.size(), to);
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
+    std::string out;
+    std::size_t begin = 0;
+    for (std::size_t pos = text.find(from); pos != std::string_view::npos; pos = text.find(from, begin)) {
+        out.append(text.substr(begin, pos - begin)).append(to);
+        begin = pos + from.size();
     }
-    return text;
+    return out.append(text.substr(begin));
 }
 
 }  // namespace
@@ -53,5 +56,7 @@ std::optional<std::string> BootParams::GetBootParam(std::string_view value, bool
 std::string BootParams::ValidateURL(std::string_view url) {
     std::string unescaped = Unescape(url);
     if (unescaped.rfind("http", 0) == 0) return unescaped;
-    return ReplaceAll(FULL_DATA_PATH(), "%20", " ") + "/" + unescaped;
+    std::string address = ReplaceAll(FULL_DATA_PATH(), "%20", " ");
+    address.push_back('/');
+    return address.append(unescaped);
 }
