@@ -21,14 +21,15 @@ void JobStarted(JobManager::IJob* job) { Write("job '" + job->_pName() + "' star
 void JobFinished(JobManager::IJob* job) { Write("job '" + job->_pName() + "' finished"); }
 void AllFinished() { Write("finished event: every start-up job has finished"); }
 
-JobManager* g_watched = nullptr;
+// The facade already reported on; a facade that survives later loads is reported once.
+platform::Ref<InitialisationFacade> g_watched;
 
 void SceneLoaded(platform::Scene& scene, platform::LoadSceneMode) {
     if (!Facade::_pExists()) return;
     auto facade = Facade::_pInstance();
     JobManager* jobs = facade->_pJobManager();
-    if (!jobs || jobs == g_watched) return;
-    g_watched = jobs;
+    if (!jobs || facade == g_watched) return;
+    g_watched = facade;
     Write("scene '" + scene.name() + "' holds the start-up facade on '" + facade->sceneObject().name() + "'");
     jobs->_pOnJobStarted().Subscribe(&JobStarted);
     jobs->_pOnJobFinished().Subscribe(&JobFinished);
