@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/HostOptions.h"
+#include "app/StartUpReport.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/io/Paths.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kelmo: the build's scene list (assets/scenes/index.json) is empty\n");
         return 1;
     }
+    kelmo::app::ReportStartUpJobs();
     platform::Scenes::LoadScene(0);
     // SIGINT and SIGTERM end the session between frames through the normal quit path, so what
     // the application saves on quitting reaches the store.
