@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 using platform::Color;
 using platform::Quaternion;
@@ -38,6 +39,11 @@ float Clamp01(float f) {
     if (f > 1.0f)
         return 1.0f;
     return f;
+}
+
+template <class V>
+V Blend(V start, V end, float f) {
+    return start + (end - start) * f;
 }
 
 Color Blend(Color start, Color end, float f) {
@@ -166,19 +172,19 @@ float Easing::CalculateTime(EaseType easing, float t, float d) {
 }
 
 float Easing::Ease(EaseType easing, float time, float duration, float start, float end) {
-    return start + (end - start) * CalculateTime(easing, time, duration);
+    return Blend(start, end, CalculateTime(easing, time, duration));
 }
 
 Vector2 Easing::Ease(EaseType easing, float time, float duration, Vector2 start, Vector2 end) {
-    return start + (end - start) * CalculateTime(easing, time, duration);
+    return Blend(start, end, CalculateTime(easing, time, duration));
 }
 
 Vector3 Easing::Ease(EaseType easing, float time, float duration, Vector3 start, Vector3 end) {
-    return start + (end - start) * CalculateTime(easing, time, duration);
+    return Blend(start, end, CalculateTime(easing, time, duration));
 }
 
 Vector4 Easing::Ease(EaseType easing, float time, float duration, Vector4 start, Vector4 end) {
-    return start + (end - start) * CalculateTime(easing, time, duration);
+    return Blend(start, end, CalculateTime(easing, time, duration));
 }
 
 Color Easing::Ease(EaseType easing, float time, float duration, Color start, Color end) {
@@ -230,42 +236,37 @@ bool Easing::WaveFactor(EaseType easing, float time, float duration, int cycles,
     return true;
 }
 
-float Easing::Wave(EaseType easing, float time, float duration, float start, float max, int cycles,
-                   FadeType fade) {
+template <class V>
+V Easing::WaveBlend(EaseType easing, float time, float duration, V start, V max, int cycles, FadeType fade) {
     float f = 0.0f;
     if (!WaveFactor(easing, time, duration, cycles, fade, f))
         return start;
-    return start + (max - start) * f;
+    if constexpr (std::is_same_v<V, Color>)
+        f = Clamp01(f);
+    return Blend(start, max, f);
+}
+
+float Easing::Wave(EaseType easing, float time, float duration, float start, float max, int cycles,
+                   FadeType fade) {
+    return WaveBlend(easing, time, duration, start, max, cycles, fade);
 }
 
 Vector2 Easing::Wave(EaseType easing, float time, float duration, Vector2 start, Vector2 max, int cycles,
                      FadeType fade) {
-    float f = 0.0f;
-    if (!WaveFactor(easing, time, duration, cycles, fade, f))
-        return start;
-    return start + (max - start) * f;
+    return WaveBlend(easing, time, duration, start, max, cycles, fade);
 }
 
 Vector3 Easing::Wave(EaseType easing, float time, float duration, Vector3 start, Vector3 max, int cycles,
                      FadeType fade) {
-    float f = 0.0f;
-    if (!WaveFactor(easing, time, duration, cycles, fade, f))
-        return start;
-    return start + (max - start) * f;
+    return WaveBlend(easing, time, duration, start, max, cycles, fade);
 }
 
 Vector4 Easing::Wave(EaseType easing, float time, float duration, Vector4 start, Vector4 max, int cycles,
                      FadeType fade) {
-    float f = 0.0f;
-    if (!WaveFactor(easing, time, duration, cycles, fade, f))
-        return start;
-    return start + (max - start) * f;
+    return WaveBlend(easing, time, duration, start, max, cycles, fade);
 }
 
 Color Easing::Wave(EaseType easing, float time, float duration, Color start, Color max, int cycles,
                    FadeType fade) {
-    float f = 0.0f;
-    if (!WaveFactor(easing, time, duration, cycles, fade, f))
-        return start;
-    return Blend(start, max, Clamp01(f));
+    return WaveBlend(easing, time, duration, start, max, cycles, fade);
 }

@@ -95,6 +95,10 @@ private:
     /// false when the wave has no cycle to run.
     static bool WaveTransformTime(float& time, float& duration, int cycles, FadeType fade);
     /// The wave's curve factor; false when the wave has no cycle to run.
+    /// The wave of any blendable value (the colour form clamps its factor).
+    template <class V>
+    static V WaveBlend(EaseType easing, float time, float duration, V start, V max, int cycles,
+                       FadeType fade);
     static bool WaveFactor(EaseType easing, float time, float duration, int cycles, FadeType fade,
                            float& factor);
 };
