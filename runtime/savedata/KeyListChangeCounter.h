@@ -16,9 +16,12 @@ public:
     void BeginJob() { ++_count; }
     /// Nothing without an open job.
     void EndJob() {
-        if (_count <= 0) return;
-        if (--_count > 0) return;
-        if (_onEnd) _onEnd();
+        if (_count <= 0)
+            return;
+        if (--_count > 0)
+            return;
+        if (_onEnd)
+            _onEnd();
     }
     bool _pHasJobs() const { return _count > 0; }
 

@@ -92,7 +92,9 @@ public:
     const std::shared_ptr<ISaveDataBackend>& _pNonDefaultBackend() const { return _nonDefaultBackend; }
     /// A back-end of the group's own (null: the facade's default); a change rebuilds the key
     /// data from the back-end now in force.
-    void _pNonDefaultBackend(std::shared_ptr<ISaveDataBackend> backend) { SetNonDefaultBackend(std::move(backend)); }
+    void _pNonDefaultBackend(std::shared_ptr<ISaveDataBackend> backend) {
+        SetNonDefaultBackend(std::move(backend));
+    }
     bool _pIsDeleted() const { return _pIsDeletedFlag; }
     void _pIsDeleted(bool value) { _pIsDeletedFlag = value; }
 
@@ -106,7 +108,8 @@ public:
     std::uint64_t GetULong(std::string_view key, std::uint64_t defaultValue) override;
     float GetFloat(std::string_view key, float defaultValue) override;
     double GetDouble(std::string_view key, double defaultValue) override;
-    std::optional<std::string> GetString(std::string_view key, std::optional<std::string> defaultValue) override;
+    std::optional<std::string> GetString(std::string_view key,
+                                         std::optional<std::string> defaultValue) override;
     platform::DateTime GetDateTime(std::string_view key, platform::DateTime defaultValue) override;
     /// Registers the key with the setter's type, then writes through the back-end.
     void SetBool(std::string_view key, bool value) override;

@@ -26,7 +26,8 @@ namespace VeskaEngine::SaveData {
 template <class ValueT>
 class SaveDataValue {
 public:
-    using DGetValue = std::function<ValueT(const std::string& key, ValueT defaultValue, ISaveDataGroup* group)>;
+    using DGetValue =
+        std::function<ValueT(const std::string& key, ValueT defaultValue, ISaveDataGroup* group)>;
     using DSetValue = std::function<void(const std::string& key, ValueT value, ISaveDataGroup* group)>;
     using DGetDefaultValue = std::function<ValueT()>;
 
@@ -46,9 +47,10 @@ public:
                         SaveDataFacade::FindOrCreateSaveDataGroup(groupID), saveOnSet) {}
 
     template <class F>
-    requires std::is_invocable_r_v<ValueT, F&>
-    SaveDataValue(std::string key, DGetValue getValue, DSetValue setValue, F getDefaultValue,
-                  std::shared_ptr<ISaveDataGroup> group, bool saveOnSet)
+    requires std::is_invocable_r_v<ValueT, F&> SaveDataValue(std::string key, DGetValue getValue,
+                                                             DSetValue setValue, F getDefaultValue,
+                                                             std::shared_ptr<ISaveDataGroup> group,
+                                                             bool saveOnSet)
         : _group(std::move(group)),
           _key(std::move(key)),
           _getValue(std::move(getValue)),
@@ -57,24 +59,26 @@ public:
           _saveOnSet(saveOnSet) {}
 
     template <class F>
-    requires std::is_invocable_r_v<ValueT, F&>
-    SaveDataValue(std::string key, DGetValue getValue, DSetValue setValue, F getDefaultValue,
-                  const std::string& groupID, bool saveOnSet)
+    requires std::is_invocable_r_v<ValueT, F&> SaveDataValue(std::string key, DGetValue getValue,
+                                                             DSetValue setValue, F getDefaultValue,
+                                                             const std::string& groupID, bool saveOnSet)
         : SaveDataValue(std::move(key), std::move(getValue), std::move(setValue), std::move(getDefaultValue),
                         std::shared_ptr<ISaveDataGroup>(SaveDataFacade::FindOrCreateSaveDataGroup(groupID)),
                         saveOnSet) {}
 
     ValueT _pValue() {
         if (!_hasValue) {
-            _value = SaveDataFacade::HasKey(_key, _group.get()) ? _getValue(_key, _pDefaultValue(), _group.get())
-                                                                : _pDefaultValue();
+            _value = SaveDataFacade::HasKey(_key, _group.get())
+                         ? _getValue(_key, _pDefaultValue(), _group.get())
+                         : _pDefaultValue();
             _hasValue = true;
         }
         return _value;
     }
 
     void _pValue(ValueT value) {
-        if (_hasValue && VeskaEngine::detail::HandleValueEquals(_value, value)) return;
+        if (_hasValue && VeskaEngine::detail::HandleValueEquals(_value, value))
+            return;
         _hasValue = true;
         _value = std::move(value);
         _setValue(_key, _value, _group.get());
@@ -92,7 +96,8 @@ public:
 private:
     ValueT _pDefaultValue() const { return _getDefaultValue ? _getDefaultValue() : _defaultValue; }
     void CheckSaveOnSet() {
-        if (_saveOnSet) SaveDataFacade::Save();
+        if (_saveOnSet)
+            SaveDataFacade::Save();
     }
 
     std::shared_ptr<ISaveDataGroup> _group;

@@ -41,16 +41,23 @@ SlotState& State() {
 
 }  // namespace
 
-int SaveSlotFacade::_pCurrentSlot() { return State().currSlotIdx._pValue(); }
+int SaveSlotFacade::_pCurrentSlot() {
+    return State().currSlotIdx._pValue();
+}
 
-platform::Event<>& SaveSlotFacade::_OnCurrentSlotChanged() { return State().onCurrentSlotChanged; }
+platform::Event<>& SaveSlotFacade::_OnCurrentSlotChanged() {
+    return State().onCurrentSlotChanged;
+}
 
 void SaveSlotFacade::SetCurrentSlot(int newSlotIdx) {
     const int oldSlotIdx = _pCurrentSlot();
-    if (newSlotIdx == oldSlotIdx) return;
-    if (oldSlotIdx >= 0 || newSlotIdx >= 0) SaveDataFacade::Save();
+    if (newSlotIdx == oldSlotIdx)
+        return;
+    if (oldSlotIdx >= 0 || newSlotIdx >= 0)
+        SaveDataFacade::Save();
     State().currSlotIdx._pValue(newSlotIdx);
-    if (newSlotIdx >= 0) SaveDataFacade::Load();
+    if (newSlotIdx >= 0)
+        SaveDataFacade::Load();
     State().onCurrentSlotChanged.Raise();
 }
 
@@ -67,39 +74,48 @@ void SaveSlotFacade::DeleteSlotData(int slotIdx) {
     ForgetSlotIdx(slotIdx);
 }
 
-std::string SaveSlotFacade::SlotGroupId(int slotIdx) { return "slot" + platform::ToText(slotIdx); }
+std::string SaveSlotFacade::SlotGroupId(int slotIdx) {
+    return "slot" + platform::ToText(slotIdx);
+}
 
 std::shared_ptr<SaveDataGroup> SaveSlotFacade::FindOrCreateSlotData(int slotIdx) {
     std::shared_ptr<SaveDataGroup> group = SaveDataFacade::FindOrCreateSaveDataGroup(SlotGroupId(slotIdx));
-    if (group) RememberSlotIdx(slotIdx);
+    if (group)
+        RememberSlotIdx(slotIdx);
     return group;
 }
 
 std::shared_ptr<SaveDataGroup> SaveSlotFacade::_pCurrSlotData() {
     const int current = _pCurrentSlot();
-    if (current < 0) return nullptr;
+    if (current < 0)
+        return nullptr;
     return FindOrCreateSlotData(current);
 }
 
 std::vector<int>& SaveSlotFacade::SlotIdxList() {
     SlotState& s = State();
-    if (s.slotIdxList) return *s.slotIdxList;
+    if (s.slotIdxList)
+        return *s.slotIdxList;
     s.slotIdxList.emplace();
     const std::string text = s.slotIdxListAsStr._pValue();
-    if (text.empty()) return *s.slotIdxList;
+    if (text.empty())
+        return *s.slotIdxList;
     std::size_t start = 0;
     while (true) {
         const std::size_t end = text.find('|', start);
-        const std::string piece = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string piece =
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
         const std::optional<std::int32_t> idx = platform::TryParseInt32(piece);
         if (!idx) {
             platform::Log::Error("[SaveSlotFacade] get__pSlotIdxList: Unexpected idxStr: " + piece);
         } else if (*idx < 0) {
-            platform::Log::Error("[SaveSlotFacade] get__pSlotIdxList: Unexpected idx: " + platform::ToText(*idx));
+            platform::Log::Error("[SaveSlotFacade] get__pSlotIdxList: Unexpected idx: " +
+                                 platform::ToText(*idx));
         } else {
             s.slotIdxList->push_back(*idx);
         }
-        if (end == std::string::npos) break;
+        if (end == std::string::npos)
+            break;
         start = end + 1;
     }
     return *s.slotIdxList;
@@ -107,7 +123,8 @@ std::vector<int>& SaveSlotFacade::SlotIdxList() {
 
 void SaveSlotFacade::RememberSlotIdx(int slotIdx) {
     std::vector<int>& list = SlotIdxList();
-    if (std::find(list.begin(), list.end(), slotIdx) != list.end()) return;
+    if (std::find(list.begin(), list.end(), slotIdx) != list.end())
+        return;
     list.push_back(slotIdx);
     SaveSlotIdxList();
 }
@@ -115,7 +132,8 @@ void SaveSlotFacade::RememberSlotIdx(int slotIdx) {
 void SaveSlotFacade::ForgetSlotIdx(int slotIdx) {
     std::vector<int>& list = SlotIdxList();
     const auto it = std::find(list.begin(), list.end(), slotIdx);
-    if (it == list.end()) return;
+    if (it == list.end())
+        return;
     list.erase(it);
     SaveSlotIdxList();
 }
@@ -123,7 +141,8 @@ void SaveSlotFacade::ForgetSlotIdx(int slotIdx) {
 void SaveSlotFacade::SaveSlotIdxList() {
     std::string text;
     for (const int idx : SlotIdxList()) {
-        if (!text.empty()) text.push_back('|');
+        if (!text.empty())
+            text.push_back('|');
         text.append(platform::ToText(idx));
     }
     State().slotIdxListAsStr._pValue(text);
@@ -134,15 +153,15 @@ bool SaveSlotFacade::HasKey(std::string_view key) {
     return group ? group->HasKey(key) : false;
 }
 
-#define KELMO_SAVE_SLOT_TYPED(Type, Name)                                          \
-    Type SaveSlotFacade::Get##Name(std::string_view key, Type defaultValue) {      \
-        const std::shared_ptr<ISaveDataGroup> group = _pCurrSlotData();            \
+#define KELMO_SAVE_SLOT_TYPED(Type, Name)                                             \
+    Type SaveSlotFacade::Get##Name(std::string_view key, Type defaultValue) {         \
+        const std::shared_ptr<ISaveDataGroup> group = _pCurrSlotData();               \
         return group ? group->Get##Name(key, std::move(defaultValue)) : defaultValue; \
-    }                                                                              \
-    void SaveSlotFacade::Set##Name(std::string_view key, Type value) {             \
-        if (const std::shared_ptr<ISaveDataGroup> group = _pCurrSlotData()) {      \
-            group->Set##Name(key, value);                                          \
-        }                                                                          \
+    }                                                                                 \
+    void SaveSlotFacade::Set##Name(std::string_view key, Type value) {                \
+        if (const std::shared_ptr<ISaveDataGroup> group = _pCurrSlotData()) {         \
+            group->Set##Name(key, value);                                             \
+        }                                                                             \
     }
 
 KELMO_SAVE_SLOT_TYPED(bool, Bool)
@@ -154,21 +173,25 @@ KELMO_SAVE_SLOT_TYPED(double, Double)
 KELMO_SAVE_SLOT_TYPED(platform::DateTime, DateTime)
 #undef KELMO_SAVE_SLOT_TYPED
 
-std::optional<std::string> SaveSlotFacade::GetString(std::string_view key, std::optional<std::string> defaultValue) {
+std::optional<std::string> SaveSlotFacade::GetString(std::string_view key,
+                                                     std::optional<std::string> defaultValue) {
     const std::shared_ptr<ISaveDataGroup> group = _pCurrSlotData();
     return group ? group->GetString(key, std::move(defaultValue)) : defaultValue;
 }
 
 void SaveSlotFacade::SetString(std::string_view key, std::string_view value) {
-    if (const std::shared_ptr<ISaveDataGroup> group = _pCurrSlotData()) group->SetString(key, value);
+    if (const std::shared_ptr<ISaveDataGroup> group = _pCurrSlotData())
+        group->SetString(key, value);
 }
 
 void SaveSlotFacade::DeleteAll() {
-    if (const std::shared_ptr<ISaveDataGroup> group = _pCurrSlotData()) group->DeleteAll();
+    if (const std::shared_ptr<ISaveDataGroup> group = _pCurrSlotData())
+        group->DeleteAll();
 }
 
 void SaveSlotFacade::DeleteKey(std::string_view key) {
-    if (const std::shared_ptr<ISaveDataGroup> group = _pCurrSlotData()) group->DeleteKey(key);
+    if (const std::shared_ptr<ISaveDataGroup> group = _pCurrSlotData())
+        group->DeleteKey(key);
 }
 
 void SaveSlotFacade::Reset() {

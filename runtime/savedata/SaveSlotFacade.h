@@ -49,7 +49,8 @@ public:
     static std::uint64_t GetULong(std::string_view key, std::uint64_t defaultValue);
     static float GetFloat(std::string_view key, float defaultValue);
     static double GetDouble(std::string_view key, double defaultValue);
-    static std::optional<std::string> GetString(std::string_view key, std::optional<std::string> defaultValue);
+    static std::optional<std::string> GetString(std::string_view key,
+                                                std::optional<std::string> defaultValue);
     static platform::DateTime GetDateTime(std::string_view key, platform::DateTime defaultValue);
     static void SetBool(std::string_view key, bool value);
     static void SetInt(std::string_view key, std::int32_t value);

@@ -42,13 +42,15 @@ TEST_F(SaveDataFacade, CreatingAnExistingGroupLogsAndReturnsIt) {
     const auto first = Facade::CreateSaveDataGroup("TEC");
     const auto second = Facade::CreateSaveDataGroup("TEC");
     EXPECT_EQ(first, second);
-    EXPECT_TRUE(log.Contains(LogType::Error, "[SaveDataFacade] CreateSaveDataGroup: Group already exists:TEC"));
+    EXPECT_TRUE(
+        log.Contains(LogType::Error, "[SaveDataFacade] CreateSaveDataGroup: Group already exists:TEC"));
     EXPECT_EQ(Facade::FindOrCreateSaveDataGroup("TEC"), first);
     EXPECT_EQ(Facade::FindSaveDataGroup("TEC"), first);
 
     std::vector<std::string> calls;
     Facade::FindOrCreateSaveDataGroup("TEC", std::make_shared<RecordingBackend>("other", calls));
-    EXPECT_TRUE(log.Contains(LogType::Error, "[SaveDataFacade] FindOrCreateSaveDataGroup: Found group with wrong back-end"));
+    EXPECT_TRUE(log.Contains(LogType::Error,
+                             "[SaveDataFacade] FindOrCreateSaveDataGroup: Found group with wrong back-end"));
 }
 
 TEST_F(SaveDataFacade, ADeletedGroupLeavesNoKeysAndItsIdStartsAfresh) {

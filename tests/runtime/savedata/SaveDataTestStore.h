@@ -19,7 +19,8 @@ namespace kelmo::test {
 /// The preferences back-end, recording its loads and saves under a name in a shared log.
 class RecordingBackend : public VeskaEngine::SaveData::SaveDataBackend_LocalPrefs {
 public:
-    RecordingBackend(std::string name, std::vector<std::string>& calls) : name_(std::move(name)), calls_(calls) {}
+    RecordingBackend(std::string name, std::vector<std::string>& calls)
+        : name_(std::move(name)), calls_(calls) {}
     void Load() override { calls_.push_back(name_ + ".Load"); }
     void Save() override {
         calls_.push_back(name_ + ".Save");

@@ -50,7 +50,8 @@ TEST_F(SaveDataValue, ReadsTheKeyOfItsOwnGroupOnce) {
     store.SetInt("SSFC_INS", 0);
     Handle<bool> ins("INS", &SaveDataFacade::GetBool, &SaveDataFacade::SetBool, true, "SSFC", false);
     EXPECT_FALSE(ins._pValue());
-    Handle<float> h("SLN", Reader(), Writer(), 0.0f, SaveDataFacade::FindOrCreateSaveDataGroup("SSFC"), false);
+    Handle<float> h("SLN", Reader(), Writer(), 0.0f, SaveDataFacade::FindOrCreateSaveDataGroup("SSFC"),
+                    false);
     store.SetFloat("SSFC_SLN", 2.0f);
     EXPECT_EQ(h._pValue(), 2.0f);
     EXPECT_EQ(h._pValue(), 2.0f);
@@ -90,10 +91,13 @@ TEST_F(SaveDataValue, SaveOnSetSavesTheWholeStoreOncePerChangeAndDelete) {
 TEST_F(SaveDataValue, DefaultGetterIsAskedOnEveryReadWithAnEmptyCache) {
     int asked = 0;
     float fallback = 7.0f;
-    Handle<float> h("v", Reader(), Writer(), [&] {
-        ++asked;
-        return fallback;
-    }, "G", false);
+    Handle<float> h(
+        "v", Reader(), Writer(),
+        [&] {
+            ++asked;
+            return fallback;
+        },
+        "G", false);
     EXPECT_EQ(h._pValue(), 7.0f);
     EXPECT_EQ(h._pValue(), 7.0f);
     EXPECT_EQ(asked, 1);

@@ -20,9 +20,12 @@ class SaveSlotFacade : public kelmo::test::SaveDataTestStore {
 protected:
     void SetUp() override {
         SaveDataTestStore::SetUp();
-        SaveDataFacade::_pOnSave().Subscribe(Delegate<void()>::Keyed(1, [this] { events.push_back("save"); }));
-        SaveDataFacade::_pOnLoaded().Subscribe(Delegate<void()>::Keyed(2, [this] { events.push_back("loaded"); }));
-        Slots::_OnCurrentSlotChanged().Subscribe(Delegate<void()>::Keyed(3, [this] { events.push_back("changed"); }));
+        SaveDataFacade::_pOnSave().Subscribe(
+            Delegate<void()>::Keyed(1, [this] { events.push_back("save"); }));
+        SaveDataFacade::_pOnLoaded().Subscribe(
+            Delegate<void()>::Keyed(2, [this] { events.push_back("loaded"); }));
+        Slots::_OnCurrentSlotChanged().Subscribe(
+            Delegate<void()>::Keyed(3, [this] { events.push_back("changed"); }));
     }
     void TearDown() override {
         Slots::Reset();
