@@ -39,13 +39,13 @@ SimpleDataSerializer& KeyListSerializer() {
 // One key-list change: the outermost one to end rewrites the stored list.
 class Change {
 public:
-    explicit Change(KeyListChangeCounter& counter) : counter_(counter) { counter_.BeginJob(); }
+    explicit Change(JobCounter& counter) : counter_(counter) { counter_.BeginJob(); }
     ~Change() { counter_.EndJob(); }
     Change(const Change&) = delete;
     Change& operator=(const Change&) = delete;
 
 private:
-    KeyListChangeCounter& counter_;
+    JobCounter& counter_;
 };
 
 }  // namespace
@@ -166,7 +166,7 @@ void SaveDataGroup::InitKeyData() {
     _keyDataDict.clear();
     if (!backend)
         return;
-    _keyListChanges = std::make_unique<KeyListChangeCounter>([this] { OnKeyListChanged(); });
+    _keyListChanges = std::make_unique<JobCounter>([this] { OnKeyListChanged(); });
     const std::optional<std::string> text = backend->GetString(GetFullKey(KEY_LIST_KEY), std::nullopt);
     if (!text || text->empty())
         return;

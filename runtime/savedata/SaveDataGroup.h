@@ -34,7 +34,7 @@
 
 #include "runtime/savedata/ISaveDataBackend.h"
 #include "runtime/savedata/ISaveDataGroup.h"
-#include "runtime/savedata/KeyListChangeCounter.h"
+#include "runtime/lifecycle/JobCounter.h"
 
 namespace VeskaEngine::SaveData {
 
@@ -163,7 +163,7 @@ private:
     std::shared_ptr<ISaveDataBackend> _nonDefaultBackend;
     std::vector<std::unique_ptr<KeyData>> _keyDataList;
     std::map<std::string, KeyData*, std::less<>> _keyDataDict;
-    std::unique_ptr<KeyListChangeCounter> _keyListChanges;
+    std::unique_ptr<JobCounter> _keyListChanges;
     bool _pIsDeletedFlag = false;
 };
 
