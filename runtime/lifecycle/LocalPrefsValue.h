@@ -52,8 +52,9 @@ public:
 
     /// A default asked from `getDefaultValue` each time it is needed.
     template <class F>
-    requires std::is_invocable_r_v<T, F&>
-    LocalPrefsValue(std::string key, DGetValue getValue, DSetValue setValue, F getDefaultValue, bool saveOnSet)
+    requires std::is_invocable_r_v<T, F&> LocalPrefsValue(std::string key, DGetValue getValue,
+                                                          DSetValue setValue, F getDefaultValue,
+                                                          bool saveOnSet)
         : _key(std::move(key)),
           _getValue(std::move(getValue)),
           _setValue(std::move(setValue)),
@@ -71,11 +72,13 @@ public:
 
     /// Writes (and flushes with save-on-set) unless the cache already holds an equal value.
     void _pValue(T value) {
-        if (_hasValue && detail::HandleValueEquals(_value, value)) return;
+        if (_hasValue && detail::HandleValueEquals(_value, value))
+            return;
         _hasValue = true;
         _value = std::move(value);
         _setValue(_key, _value);
-        if (_saveOnSet) platform::Prefs::Save();
+        if (_saveOnSet)
+            platform::Prefs::Save();
     }
 
     /// The default getter's result when there is one, else the fixed default.
@@ -86,7 +89,8 @@ public:
         _hasValue = false;
         _value = T{};
         platform::Prefs::DeleteKey(_key);
-        if (_saveOnSet) platform::Prefs::Save();
+        if (_saveOnSet)
+            platform::Prefs::Save();
     }
 
 private:

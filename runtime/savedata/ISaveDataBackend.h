@@ -26,7 +26,8 @@ public:
     virtual float GetFloat(std::string_view key, float defaultValue) = 0;
     virtual double GetDouble(std::string_view key, double defaultValue) = 0;
     /// The default may be absent (nothing), and so may the result.
-    virtual std::optional<std::string> GetString(std::string_view key, std::optional<std::string> defaultValue) = 0;
+    virtual std::optional<std::string> GetString(std::string_view key,
+                                                 std::optional<std::string> defaultValue) = 0;
     virtual void SetBool(std::string_view key, bool value) = 0;
     virtual void SetInt(std::string_view key, std::int32_t value) = 0;
     virtual void SetLong(std::string_view key, std::int64_t value) = 0;

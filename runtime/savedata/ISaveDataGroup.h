@@ -24,7 +24,8 @@ public:
     virtual std::uint64_t GetULong(std::string_view key, std::uint64_t defaultValue) = 0;
     virtual float GetFloat(std::string_view key, float defaultValue) = 0;
     virtual double GetDouble(std::string_view key, double defaultValue) = 0;
-    virtual std::optional<std::string> GetString(std::string_view key, std::optional<std::string> defaultValue) = 0;
+    virtual std::optional<std::string> GetString(std::string_view key,
+                                                 std::optional<std::string> defaultValue) = 0;
     virtual platform::DateTime GetDateTime(std::string_view key, platform::DateTime defaultValue) = 0;
     virtual void SetBool(std::string_view key, bool value) = 0;
     virtual void SetInt(std::string_view key, std::int32_t value) = 0;

@@ -38,7 +38,8 @@ public:
     static std::string DateTimeText(platform::DateTime value);
     static std::string DateText(platform::DateTime value);
     /// The date-time reader: no text, an empty one or one that does not parse gives the default.
-    static platform::DateTime ReadDateTime(const std::optional<std::string>& text, platform::DateTime defaultValue);
+    static platform::DateTime ReadDateTime(const std::optional<std::string>& text,
+                                           platform::DateTime defaultValue);
 
 private:
     template <class ValueT, class TryParse>

@@ -4,7 +4,8 @@
 
 namespace VeskaEngine {
 
-platform::DateTime SaveDataBackendExtensions::GetDateTime(SaveData::ISaveDataBackend& backend, std::string_view key,
+platform::DateTime SaveDataBackendExtensions::GetDateTime(SaveData::ISaveDataBackend& backend,
+                                                          std::string_view key,
                                                           platform::DateTime defaultValue) {
     return LocalPrefsUtils::ReadDateTime(backend.GetString(key, std::nullopt), defaultValue);
 }

@@ -14,7 +14,8 @@ public:
     /// The back-end's string with no default, through the date-time reader.
     static platform::DateTime GetDateTime(SaveData::ISaveDataBackend& backend, std::string_view key,
                                           platform::DateTime defaultValue);
-    static void SetDateTime(SaveData::ISaveDataBackend& backend, std::string_view key, platform::DateTime value);
+    static void SetDateTime(SaveData::ISaveDataBackend& backend, std::string_view key,
+                            platform::DateTime value);
     static void SetDate(SaveData::ISaveDataBackend& backend, std::string_view key, platform::DateTime value);
 };
 

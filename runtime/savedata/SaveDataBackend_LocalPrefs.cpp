@@ -7,9 +7,13 @@ namespace VeskaEngine::SaveData {
 
 using platform::Prefs;
 
-std::string SaveDataBackend_LocalPrefs::_pSaveDataBackendId() const { return "LocalPrefs"; }
+std::string SaveDataBackend_LocalPrefs::_pSaveDataBackendId() const {
+    return "LocalPrefs";
+}
 
-bool SaveDataBackend_LocalPrefs::HasKey(std::string_view key) { return Prefs::HasKey(key); }
+bool SaveDataBackend_LocalPrefs::HasKey(std::string_view key) {
+    return Prefs::HasKey(key);
+}
 
 bool SaveDataBackend_LocalPrefs::GetBool(std::string_view key, bool defaultValue) {
     return LocalPrefsUtils::GetBool(key, defaultValue);
@@ -41,9 +45,13 @@ std::optional<std::string> SaveDataBackend_LocalPrefs::GetString(std::string_vie
     return value ? value : defaultValue;
 }
 
-void SaveDataBackend_LocalPrefs::SetBool(std::string_view key, bool value) { LocalPrefsUtils::SetBool(key, value); }
+void SaveDataBackend_LocalPrefs::SetBool(std::string_view key, bool value) {
+    LocalPrefsUtils::SetBool(key, value);
+}
 
-void SaveDataBackend_LocalPrefs::SetInt(std::string_view key, std::int32_t value) { Prefs::SetInt(key, value); }
+void SaveDataBackend_LocalPrefs::SetInt(std::string_view key, std::int32_t value) {
+    Prefs::SetInt(key, value);
+}
 
 void SaveDataBackend_LocalPrefs::SetLong(std::string_view key, std::int64_t value) {
     LocalPrefsUtils::SetLong(key, value);
@@ -53,7 +61,9 @@ void SaveDataBackend_LocalPrefs::SetULong(std::string_view key, std::uint64_t va
     LocalPrefsUtils::SetULong(key, value);
 }
 
-void SaveDataBackend_LocalPrefs::SetFloat(std::string_view key, float value) { Prefs::SetFloat(key, value); }
+void SaveDataBackend_LocalPrefs::SetFloat(std::string_view key, float value) {
+    Prefs::SetFloat(key, value);
+}
 
 void SaveDataBackend_LocalPrefs::SetDouble(std::string_view key, double value) {
     LocalPrefsUtils::SetDouble(key, value);
@@ -63,10 +73,14 @@ void SaveDataBackend_LocalPrefs::SetString(std::string_view key, std::string_vie
     Prefs::SetString(key, value);
 }
 
-void SaveDataBackend_LocalPrefs::DeleteKey(std::string_view key) { Prefs::DeleteKey(key); }
+void SaveDataBackend_LocalPrefs::DeleteKey(std::string_view key) {
+    Prefs::DeleteKey(key);
+}
 
 void SaveDataBackend_LocalPrefs::Load() {}
 
-void SaveDataBackend_LocalPrefs::Save() { Prefs::Save(); }
+void SaveDataBackend_LocalPrefs::Save() {
+    Prefs::Save();
+}
 
 }  // namespace VeskaEngine::SaveData

@@ -18,7 +18,8 @@ public:
     std::uint64_t GetULong(std::string_view key, std::uint64_t defaultValue) override;
     float GetFloat(std::string_view key, float defaultValue) override;
     double GetDouble(std::string_view key, double defaultValue) override;
-    std::optional<std::string> GetString(std::string_view key, std::optional<std::string> defaultValue) override;
+    std::optional<std::string> GetString(std::string_view key,
+                                         std::optional<std::string> defaultValue) override;
     void SetBool(std::string_view key, bool value) override;
     void SetInt(std::string_view key, std::int32_t value) override;
     void SetLong(std::string_view key, std::int64_t value) override;

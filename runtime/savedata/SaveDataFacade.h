@@ -44,9 +44,12 @@ public:
     // Typed access through the group's interface; a null group is the global group.
     static bool HasKey(std::string_view key, ISaveDataGroup* group = nullptr);
     static bool GetBool(std::string_view key, bool defaultValue, ISaveDataGroup* group = nullptr);
-    static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue, ISaveDataGroup* group = nullptr);
-    static std::int64_t GetLong(std::string_view key, std::int64_t defaultValue, ISaveDataGroup* group = nullptr);
-    static std::uint64_t GetULong(std::string_view key, std::uint64_t defaultValue, ISaveDataGroup* group = nullptr);
+    static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue,
+                               ISaveDataGroup* group = nullptr);
+    static std::int64_t GetLong(std::string_view key, std::int64_t defaultValue,
+                                ISaveDataGroup* group = nullptr);
+    static std::uint64_t GetULong(std::string_view key, std::uint64_t defaultValue,
+                                  ISaveDataGroup* group = nullptr);
     static float GetFloat(std::string_view key, float defaultValue, ISaveDataGroup* group = nullptr);
     static double GetDouble(std::string_view key, double defaultValue, ISaveDataGroup* group = nullptr);
     static std::optional<std::string> GetString(std::string_view key, std::optional<std::string> defaultValue,
@@ -78,8 +81,8 @@ public:
     static std::shared_ptr<SaveDataGroup> FindSaveDataGroup(std::string_view groupID);
     /// A new external group reading its key list from its back-end; an existing id logs an
     /// error and gives the existing group.
-    static std::shared_ptr<SaveDataGroup> CreateSaveDataGroup(std::string_view groupID,
-                                                              std::shared_ptr<ISaveDataBackend> nonDefaultBackend = {});
+    static std::shared_ptr<SaveDataGroup> CreateSaveDataGroup(
+        std::string_view groupID, std::shared_ptr<ISaveDataBackend> nonDefaultBackend = {});
     /// The found group (an error when it has another own back-end than a given one), or a
     /// new one.
     static std::shared_ptr<SaveDataGroup> FindOrCreateSaveDataGroup(

@@ -21,10 +21,10 @@ namespace {
 
 const std::array<SaveDataGroup::ValueTypeData, 9>& ValueTypeTable() {
     static const std::array<SaveDataGroup::ValueTypeData, 9> table = {
-        SaveDataGroup::ValueTypeData(EValueType::UNKNOWN), SaveDataGroup::ValueTypeData(EValueType::INT),
-        SaveDataGroup::ValueTypeData(EValueType::FLOAT),   SaveDataGroup::ValueTypeData(EValueType::STRING),
-        SaveDataGroup::ValueTypeData(EValueType::BOOL),    SaveDataGroup::ValueTypeData(EValueType::LONG),
-        SaveDataGroup::ValueTypeData(EValueType::ULONG),   SaveDataGroup::ValueTypeData(EValueType::DOUBLE),
+        SaveDataGroup::ValueTypeData(EValueType::UNKNOWN),   SaveDataGroup::ValueTypeData(EValueType::INT),
+        SaveDataGroup::ValueTypeData(EValueType::FLOAT),     SaveDataGroup::ValueTypeData(EValueType::STRING),
+        SaveDataGroup::ValueTypeData(EValueType::BOOL),      SaveDataGroup::ValueTypeData(EValueType::LONG),
+        SaveDataGroup::ValueTypeData(EValueType::ULONG),     SaveDataGroup::ValueTypeData(EValueType::DOUBLE),
         SaveDataGroup::ValueTypeData(EValueType::DATE_TIME),
     };
     return table;
@@ -39,13 +39,13 @@ SimpleDataSerializer& KeyListSerializer() {
 // One key-list change: the outermost one to end rewrites the stored list.
 class Change {
 public:
-    explicit Change(KeyListChangeCounter& counter) : counter_(counter) { counter_.BeginJob(); }
+    explicit Change(JobCounter& counter) : counter_(counter) { counter_.BeginJob(); }
     ~Change() { counter_.EndJob(); }
     Change(const Change&) = delete;
     Change& operator=(const Change&) = delete;
 
 private:
-    KeyListChangeCounter& counter_;
+    JobCounter& counter_;
 };
 
 }  // namespace
@@ -58,30 +58,42 @@ SaveDataGroup::ValueTypeData::ValueTypeData(EValueType valueType, std::string se
 
 const SaveDataGroup::ValueTypeData* SaveDataGroup::GetValueTypeData(EValueType valueType) {
     for (const ValueTypeData& data : ValueTypeTable()) {
-        if (data._valueType == valueType) return &data;
+        if (data._valueType == valueType)
+            return &data;
     }
     return nullptr;
 }
 
 const SaveDataGroup::ValueTypeData* SaveDataGroup::GetValueTypeData(std::string_view serializedTypeId) {
     for (const ValueTypeData& data : ValueTypeTable()) {
-        if (data._serializedTypeId == serializedTypeId) return &data;
+        if (data._serializedTypeId == serializedTypeId)
+            return &data;
     }
     return nullptr;
 }
 
 std::string_view SaveDataGroup::ValueTypeName(EValueType valueType) {
     switch (valueType) {
-        case EValueType::UNKNOWN: return "UNKNOWN";
-        case EValueType::NULL_: return "NULL";
-        case EValueType::INT: return "INT";
-        case EValueType::FLOAT: return "FLOAT";
-        case EValueType::STRING: return "STRING";
-        case EValueType::BOOL: return "BOOL";
-        case EValueType::LONG: return "LONG";
-        case EValueType::ULONG: return "ULONG";
-        case EValueType::DOUBLE: return "DOUBLE";
-        case EValueType::DATE_TIME: return "DATE_TIME";
+        case EValueType::UNKNOWN:
+            return "UNKNOWN";
+        case EValueType::NULL_:
+            return "NULL";
+        case EValueType::INT:
+            return "INT";
+        case EValueType::FLOAT:
+            return "FLOAT";
+        case EValueType::STRING:
+            return "STRING";
+        case EValueType::BOOL:
+            return "BOOL";
+        case EValueType::LONG:
+            return "LONG";
+        case EValueType::ULONG:
+            return "ULONG";
+        case EValueType::DOUBLE:
+            return "DOUBLE";
+        case EValueType::DATE_TIME:
+            return "DATE_TIME";
     }
     return "UNKNOWN";
 }
@@ -91,21 +103,26 @@ SaveDataGroup::SaveDataGroup(std::string groupId, bool isPrefixKeys)
     InitKeyData();
 }
 
-std::string SaveDataGroup::Tag() const { return "[SaveDataGroup(" + _groupId + ")] "; }
+std::string SaveDataGroup::Tag() const {
+    return "[SaveDataGroup(" + _groupId + ")] ";
+}
 
 ISaveDataBackend* SaveDataGroup::_pBackend() const {
-    if (_nonDefaultBackend) return _nonDefaultBackend.get();
+    if (_nonDefaultBackend)
+        return _nonDefaultBackend.get();
     return SaveDataFacade::_pDefaultBackend().get();
 }
 
 void SaveDataGroup::SetNonDefaultBackend(std::shared_ptr<ISaveDataBackend> newBackend) {
-    if (newBackend == _nonDefaultBackend) return;
+    if (newBackend == _nonDefaultBackend)
+        return;
     _nonDefaultBackend = std::move(newBackend);
     InitKeyData();
 }
 
 std::string SaveDataGroup::GetFullKey(std::string_view key) const {
-    if (!_isPrefixKeys) return std::string(key);
+    if (!_isPrefixKeys)
+        return std::string(key);
     std::string full;
     full.reserve(_groupId.size() + 1 + key.size());
     full.append(_groupId).append("_").append(key);
@@ -113,7 +130,8 @@ std::string SaveDataGroup::GetFullKey(std::string_view key) const {
 }
 
 bool SaveDataGroup::CheckNotDeleted() const {
-    if (!_pIsDeletedFlag) return true;
+    if (!_pIsDeletedFlag)
+        return true;
     Log::Error(Tag() + "Group has been deleted: " + _groupId);
     return false;
 }
@@ -124,7 +142,8 @@ bool SaveDataGroup::IsValidKey(std::string_view key) {
 }
 
 ISaveDataBackend* SaveDataGroup::BackendForSet(const char* operation, std::string_view key) const {
-    if (!CheckNotDeleted()) return nullptr;
+    if (!CheckNotDeleted())
+        return nullptr;
     ISaveDataBackend* backend = _pBackend();
     if (!backend) {
         Log::Error(Tag() + operation + "( " + std::string(key) + " ): No backend");
@@ -132,7 +151,8 @@ ISaveDataBackend* SaveDataGroup::BackendForSet(const char* operation, std::strin
     }
     // The key list has no escaping: such a key would corrupt it.
     if (!IsValidKey(key)) {
-        Log::Error(Tag() + operation + "( " + std::string(key) + " ): Invalid save data key: " + std::string(key));
+        Log::Error(Tag() + operation + "( " + std::string(key) +
+                   " ): Invalid save data key: " + std::string(key));
         return nullptr;
     }
     return backend;
@@ -144,10 +164,12 @@ void SaveDataGroup::InitKeyData() {
     ISaveDataBackend* backend = _pBackend();
     _keyDataList.clear();
     _keyDataDict.clear();
-    if (!backend) return;
-    _keyListChanges = std::make_unique<KeyListChangeCounter>([this] { OnKeyListChanged(); });
+    if (!backend)
+        return;
+    _keyListChanges = std::make_unique<JobCounter>([this] { OnKeyListChanged(); });
     const std::optional<std::string> text = backend->GetString(GetFullKey(KEY_LIST_KEY), std::nullopt);
-    if (!text || text->empty()) return;
+    if (!text || text->empty())
+        return;
     DeserializeKeyList(*text);
     ValidateKeyList();
 }
@@ -158,8 +180,10 @@ void SaveDataGroup::DeserializeKeyList(std::string_view text) {
         text, nullptr, [this](int, std::string_view key, std::optional<std::string_view> typeText) {
             const ValueTypeData* data = typeText ? GetValueTypeData(*typeText) : nullptr;
             if (!data) {
-                Log::Error(Tag() + "DeserializeKeyList: Failed to find value type data for deserialized value type: " +
-                           std::string(typeText.value_or("")));
+                Log::Error(
+                    Tag() +
+                    "DeserializeKeyList: Failed to find value type data for deserialized value type: " +
+                    std::string(typeText.value_or("")));
                 return;
             }
             EnsureKeyData(key, data->_valueType);
@@ -174,7 +198,8 @@ void SaveDataGroup::ValidateKeyList() {
             ++i;
             continue;
         }
-        if (!change) change.emplace(*_keyListChanges);
+        if (!change)
+            change.emplace(*_keyListChanges);
         _keyDataDict.erase(_keyDataList[i]->_key);
         _keyDataList.erase(_keyDataList.begin() + static_cast<std::ptrdiff_t>(i));
     }
@@ -182,9 +207,11 @@ void SaveDataGroup::ValidateKeyList() {
 
 SaveDataGroup::KeyData* SaveDataGroup::FindKeyData(std::string_view key) {
     const auto it = _keyDataDict.find(key);
-    if (it != _keyDataDict.end()) return it->second;
+    if (it != _keyDataDict.end())
+        return it->second;
     ISaveDataBackend* backend = _pBackend();
-    if (backend && backend->HasKey(GetFullKey(key))) return AddKeyData(key, EValueType::UNKNOWN);
+    if (backend && backend->HasKey(GetFullKey(key)))
+        return AddKeyData(key, EValueType::UNKNOWN);
     return nullptr;
 }
 
@@ -195,9 +222,11 @@ SaveDataGroup::KeyData* SaveDataGroup::EnsureKeyData(std::string_view key, EValu
             found->_valueType = type;
             return found;
         }
-        if (found->_valueType == type) return found;
+        if (found->_valueType == type)
+            return found;
         Log::Error(Tag() + "EnsureKeyData: Value type mismatch for key: " + std::string(key) + "(" +
-                   std::string(ValueTypeName(found->_valueType)) + " != " + std::string(ValueTypeName(type)) + ")");
+                   std::string(ValueTypeName(found->_valueType)) + " != " + std::string(ValueTypeName(type)) +
+                   ")");
         RemoveKeyData(found);
     }
     return AddKeyData(key, type);
@@ -221,7 +250,9 @@ void SaveDataGroup::RemoveKeyData(const KeyData* keyData) {
 std::string SaveDataGroup::SerializeKeyList() {
     return KeyListSerializer().SerializePairs(
         static_cast<int>(_keyDataList.size()),
-        [this](int i) -> std::optional<std::string> { return _keyDataList[static_cast<std::size_t>(i)]->_key; },
+        [this](int i) -> std::optional<std::string> {
+            return _keyDataList[static_cast<std::size_t>(i)]->_key;
+        },
         [this](int i) -> std::optional<std::string> {
             const EValueType type = _keyDataList[static_cast<std::size_t>(i)]->_valueType;
             const ValueTypeData* data = GetValueTypeData(type);
@@ -236,24 +267,29 @@ std::string SaveDataGroup::SerializeKeyList() {
 
 void SaveDataGroup::OnKeyListChanged() {
     const std::string text = SerializeKeyList();
-    if (!text.empty()) SetString(KEY_LIST_KEY, text);
+    if (!text.empty())
+        SetString(KEY_LIST_KEY, text);
 }
 
 // --- Typed access ---------------------------------------------------------------------------
 
 bool SaveDataGroup::HasKey(std::string_view key) {
-    if (!CheckNotDeleted() || !_pBackend()) return false;
+    if (!CheckNotDeleted() || !_pBackend())
+        return false;
     return FindKeyData(key) != nullptr;
 }
 
-#define KELMO_SAVE_GROUP_GETTER(Type, Name)                                              \
-    Type SaveDataGroup::Get##Name(std::string_view key, Type defaultValue) {            \
-        if (!CheckNotDeleted()) return defaultValue;                                     \
-        ISaveDataBackend* backend = _pBackend();                                         \
-        if (!backend) return defaultValue;                                               \
-        const KeyData* data = FindKeyData(key);                                          \
-        if (!data) return defaultValue;                                                  \
-        return backend->Get##Name(data->_fullKey, std::move(defaultValue));              \
+#define KELMO_SAVE_GROUP_GETTER(Type, Name)                                  \
+    Type SaveDataGroup::Get##Name(std::string_view key, Type defaultValue) { \
+        if (!CheckNotDeleted())                                              \
+            return defaultValue;                                             \
+        ISaveDataBackend* backend = _pBackend();                             \
+        if (!backend)                                                        \
+            return defaultValue;                                             \
+        const KeyData* data = FindKeyData(key);                              \
+        if (!data)                                                           \
+            return defaultValue;                                             \
+        return backend->Get##Name(data->_fullKey, std::move(defaultValue));  \
     }
 
 KELMO_SAVE_GROUP_GETTER(bool, Bool)
@@ -266,18 +302,22 @@ KELMO_SAVE_GROUP_GETTER(std::optional<std::string>, String)
 #undef KELMO_SAVE_GROUP_GETTER
 
 DateTime SaveDataGroup::GetDateTime(std::string_view key, DateTime defaultValue) {
-    if (!CheckNotDeleted()) return defaultValue;
+    if (!CheckNotDeleted())
+        return defaultValue;
     ISaveDataBackend* backend = _pBackend();
-    if (!backend) return defaultValue;
+    if (!backend)
+        return defaultValue;
     const KeyData* data = FindKeyData(key);
-    if (!data) return defaultValue;
+    if (!data)
+        return defaultValue;
     return SaveDataBackendExtensions::GetDateTime(*backend, data->_fullKey, defaultValue);
 }
 
 #define KELMO_SAVE_GROUP_SETTER(Type, Name, ValueType)                                   \
     void SaveDataGroup::Set##Name(std::string_view key, Type value) {                    \
         ISaveDataBackend* backend = BackendForSet("Set" #Name, key);                     \
-        if (!backend) return;                                                            \
+        if (!backend)                                                                    \
+            return;                                                                      \
         const std::string fullKey = EnsureKeyData(key, EValueType::ValueType)->_fullKey; \
         backend->Set##Name(fullKey, value);                                              \
     }
@@ -292,45 +332,56 @@ KELMO_SAVE_GROUP_SETTER(double, Double, DOUBLE)
 
 void SaveDataGroup::SetString(std::string_view key, std::string_view value) {
     ISaveDataBackend* backend = BackendForSet("SetString", key);
-    if (!backend) return;
+    if (!backend)
+        return;
     const std::string fullKey = EnsureKeyData(key, EValueType::STRING)->_fullKey;
     backend->SetString(fullKey, value);
 }
 
 void SaveDataGroup::SetDateTime(std::string_view key, DateTime value) {
     ISaveDataBackend* backend = BackendForSet("SetDateTime", key);
-    if (!backend) return;
+    if (!backend)
+        return;
     const std::string fullKey = EnsureKeyData(key, EValueType::DATE_TIME)->_fullKey;
     SaveDataBackendExtensions::SetDateTime(*backend, fullKey, value);
 }
 
 void SaveDataGroup::DeleteKey(std::string_view key) {
-    if (!CheckNotDeleted()) return;
+    if (!CheckNotDeleted())
+        return;
     ISaveDataBackend* backend = _pBackend();
-    if (!backend) return;
+    if (!backend)
+        return;
     const KeyData* data = FindKeyData(key);
-    if (!data) return;
+    if (!data)
+        return;
     backend->DeleteKey(data->_fullKey);
     RemoveKeyData(data);
 }
 
 void SaveDataGroup::DeleteAll() {
-    if (!CheckNotDeleted()) return;
+    if (!CheckNotDeleted())
+        return;
     ISaveDataBackend* backend = _pBackend();
-    if (!backend) return;
-    for (const auto& data : _keyDataList) backend->DeleteKey(data->_fullKey);
-    if (_keyDataList.empty() && _keyDataDict.empty()) return;
+    if (!backend)
+        return;
+    for (const auto& data : _keyDataList)
+        backend->DeleteKey(data->_fullKey);
+    if (_keyDataList.empty() && _keyDataDict.empty())
+        return;
     Change change(*_keyListChanges);
     _keyDataList.clear();
     _keyDataDict.clear();
 }
 
 void SaveDataGroup::Save() {
-    if (ISaveDataBackend* backend = _pBackend()) backend->Save();
+    if (ISaveDataBackend* backend = _pBackend())
+        backend->Save();
 }
 
 void SaveDataGroup::Load() {
-    if (ISaveDataBackend* backend = _pBackend()) backend->Load();
+    if (ISaveDataBackend* backend = _pBackend())
+        backend->Load();
 }
 
 // --- Text dump ------------------------------------------------------------------------------
@@ -339,11 +390,13 @@ std::string SaveDataGroup::Serialize() {
     std::string text;
     std::vector<std::string> keys;
     keys.reserve(_keyDataList.size());
-    for (const auto& data : _keyDataList) keys.push_back(data->_key);
+    for (const auto& data : _keyDataList)
+        keys.push_back(data->_key);
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const std::optional<std::string> entry = SerializeEntry(keys[i]);
         if (!entry) {
-            Log::Error(Tag() + "Serialize: Failed to serialize entry: " + platform::ToText(i) + ": " + keys[i]);
+            Log::Error(Tag() + "Serialize: Failed to serialize entry: " + platform::ToText(i) + ": " +
+                       keys[i]);
             continue;
         }
         text.append(*entry).append("\n");
@@ -352,7 +405,8 @@ std::string SaveDataGroup::Serialize() {
 }
 
 std::optional<std::string> SaveDataGroup::SerializeEntry(std::string_view key) {
-    if (!_pBackend()) return std::nullopt;
+    if (!_pBackend())
+        return std::nullopt;
     const KeyData* data = FindKeyData(key);
     if (!data) {
         Log::Info(Tag() + "SerializeEntry: Failed to find key: " + std::string(key));
@@ -375,16 +429,25 @@ std::optional<std::string> SaveDataGroup::SerializeEntry(std::string_view key) {
 std::optional<std::string> SaveDataGroup::GetValue(const KeyData& keyData) {
     const std::string key = keyData._key;
     switch (keyData._valueType) {
-        case EValueType::INT: return platform::ToText(GetInt(key, 0));
-        case EValueType::FLOAT: return platform::ToText(GetFloat(key, 0.0f));
-        case EValueType::STRING: return GetString(key, std::nullopt);
-        case EValueType::BOOL: return platform::ToText(GetBool(key, false));
-        case EValueType::LONG: return platform::ToText(GetLong(key, 0));
-        case EValueType::ULONG: return platform::ToText(GetULong(key, 0));
-        case EValueType::DOUBLE: return platform::ToText(GetDouble(key, 0.0));
-        case EValueType::DATE_TIME: return LocalPrefsUtils::DateTimeText(GetDateTime(key, DateTime()));
+        case EValueType::INT:
+            return platform::ToText(GetInt(key, 0));
+        case EValueType::FLOAT:
+            return platform::ToText(GetFloat(key, 0.0f));
+        case EValueType::STRING:
+            return GetString(key, std::nullopt);
+        case EValueType::BOOL:
+            return platform::ToText(GetBool(key, false));
+        case EValueType::LONG:
+            return platform::ToText(GetLong(key, 0));
+        case EValueType::ULONG:
+            return platform::ToText(GetULong(key, 0));
+        case EValueType::DOUBLE:
+            return platform::ToText(GetDouble(key, 0.0));
+        case EValueType::DATE_TIME:
+            return LocalPrefsUtils::DateTimeText(GetDateTime(key, DateTime()));
         case EValueType::UNKNOWN:
-        case EValueType::NULL_: break;
+        case EValueType::NULL_:
+            break;
     }
     Log::Error(Tag() + "GetValue: Unexpected value type: " + std::string(ValueTypeName(keyData._valueType)));
     return std::nullopt;
@@ -394,9 +457,11 @@ void SaveDataGroup::Deserialize(std::string_view text) {
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
+        if (end == std::string_view::npos)
+            end = text.size();
         std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
         start = end + 1;
         if (!DeserializeEntry(line)) {
             Log::Error(Tag() + "Deserialize: Failed to deserialize entry: " + std::string(line));
@@ -422,8 +487,8 @@ bool SaveDataGroup::DeserializeEntry(std::string_view line) {
     const std::string_view typeText = line.substr(firstBar + 1, secondBar - firstBar - 1);
     const ValueTypeData* typeData = GetValueTypeData(typeText);
     if (!typeData) {
-        return fail("DeserializeEntry: Failed to find value type: '" + std::string(typeText) + "' for entry '" +
-                    std::string(line) + "'");
+        return fail("DeserializeEntry: Failed to find value type: '" + std::string(typeText) +
+                    "' for entry '" + std::string(line) + "'");
     }
     return SetValue(key, typeData->_valueType, line.substr(secondBar + 1));
 }
@@ -442,14 +507,17 @@ bool SaveDataGroup::SetValue(std::string_view key, EValueType type, std::string_
             return parsed(platform::TryParseInt32(text), "int", [&](std::int32_t v) { SetInt(key, v); });
         case EValueType::FLOAT:
             return parsed(platform::TryParseFloat(text), "float", [&](float v) { SetFloat(key, v); });
-        case EValueType::STRING: SetString(key, text); return true;
+        case EValueType::STRING:
+            SetString(key, text);
+            return true;
         case EValueType::BOOL:
             return parsed(platform::TryParseBool(text), "bool", [&](bool v) { SetBool(key, v); });
         case EValueType::LONG:
             return parsed(platform::TryParseInt64(text), "long", [&](std::int64_t v) { SetLong(key, v); });
         case EValueType::ULONG: {
             const std::optional<std::uint64_t> value = platform::TryParseUInt64(text);
-            if (!value) return false;
+            if (!value)
+                return false;
             SetULong(key, *value);
             return true;
         }
@@ -458,7 +526,8 @@ bool SaveDataGroup::SetValue(std::string_view key, EValueType type, std::string_
         case EValueType::DATE_TIME:
             return parsed(DateTime::TryParse(text), "DateTime", [&](DateTime v) { SetDateTime(key, v); });
         case EValueType::UNKNOWN:
-        case EValueType::NULL_: break;
+        case EValueType::NULL_:
+            break;
     }
     Log::Error(Tag() + "SetValue: Unexpected value type: " + std::string(ValueTypeName(type)));
     return false;

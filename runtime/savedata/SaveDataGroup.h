@@ -34,7 +34,7 @@
 
 #include "runtime/savedata/ISaveDataBackend.h"
 #include "runtime/savedata/ISaveDataGroup.h"
-#include "runtime/savedata/KeyListChangeCounter.h"
+#include "runtime/lifecycle/JobCounter.h"
 
 namespace VeskaEngine::SaveData {
 
@@ -92,7 +92,9 @@ public:
     const std::shared_ptr<ISaveDataBackend>& _pNonDefaultBackend() const { return _nonDefaultBackend; }
     /// A back-end of the group's own (null: the facade's default); a change rebuilds the key
     /// data from the back-end now in force.
-    void _pNonDefaultBackend(std::shared_ptr<ISaveDataBackend> backend) { SetNonDefaultBackend(std::move(backend)); }
+    void _pNonDefaultBackend(std::shared_ptr<ISaveDataBackend> backend) {
+        SetNonDefaultBackend(std::move(backend));
+    }
     bool _pIsDeleted() const { return _pIsDeletedFlag; }
     void _pIsDeleted(bool value) { _pIsDeletedFlag = value; }
 
@@ -106,7 +108,8 @@ public:
     std::uint64_t GetULong(std::string_view key, std::uint64_t defaultValue) override;
     float GetFloat(std::string_view key, float defaultValue) override;
     double GetDouble(std::string_view key, double defaultValue) override;
-    std::optional<std::string> GetString(std::string_view key, std::optional<std::string> defaultValue) override;
+    std::optional<std::string> GetString(std::string_view key,
+                                         std::optional<std::string> defaultValue) override;
     platform::DateTime GetDateTime(std::string_view key, platform::DateTime defaultValue) override;
     /// Registers the key with the setter's type, then writes through the back-end.
     void SetBool(std::string_view key, bool value) override;
@@ -160,7 +163,7 @@ private:
     std::shared_ptr<ISaveDataBackend> _nonDefaultBackend;
     std::vector<std::unique_ptr<KeyData>> _keyDataList;
     std::map<std::string, KeyData*, std::less<>> _keyDataDict;
-    std::unique_ptr<KeyListChangeCounter> _keyListChanges;
+    std::unique_ptr<JobCounter> _keyListChanges;
     bool _pIsDeletedFlag = false;
 };
 

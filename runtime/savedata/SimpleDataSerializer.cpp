@@ -52,7 +52,8 @@ std::string SimpleDataSerializer::SeparatorText(char16_t separator) {
 
 std::size_t SimpleDataSerializer::CountPieces(std::string_view text, std::string_view separator) {
     std::size_t count = 1;
-    if (separator.empty()) return count;
+    if (separator.empty())
+        return count;
     for (std::size_t at = text.find(separator); at != std::string_view::npos;
          at = text.find(separator, at + separator.size())) {
         ++count;
@@ -72,17 +73,21 @@ void SimpleDataSerializer::SerializeKeyValue(std::string_view key, TextView valu
 }
 
 void SimpleDataSerializer::SerializePairs(int pairCount, const DGetKey& getKey, const DGetValue& getValue,
-                                          char16_t pairSeparator, char16_t keyValueSeparator, TextView nullValue,
-                                          std::string& builder) {
-    if (!getKey || !getValue) return;
+                                          char16_t pairSeparator, char16_t keyValueSeparator,
+                                          TextView nullValue, std::string& builder) {
+    if (!getKey || !getValue)
+        return;
     const std::string separator = SeparatorText(pairSeparator);
     bool written = false;
     for (int i = 0; i < pairCount; ++i) {
         const Text key = getKey(i);
-        if (!key) continue;
+        if (!key)
+            continue;
         const Text value = getValue(i);
-        if (!value && !nullValue) continue;
-        if (written) builder.append(separator);
+        if (!value && !nullValue)
+            continue;
+        if (written)
+            builder.append(separator);
         SerializeKeyValue(*key, AsView(value), keyValueSeparator, nullValue, builder);
         written = true;
     }
@@ -91,12 +96,15 @@ void SimpleDataSerializer::SerializePairs(int pairCount, const DGetKey& getKey, 
 void SimpleDataSerializer::SerializeRecords(int recordCount, const DGetPairCount& getPairCount,
                                             const DGetRecordKey& getKey, const DGetRecordValue& getValue,
                                             char16_t recordSeparator, char16_t pairSeparator,
-                                            char16_t keyValueSeparator, TextView nullValue, std::string& builder) {
+                                            char16_t keyValueSeparator, TextView nullValue,
+                                            std::string& builder) {
     builder.clear();
-    if (!getPairCount || !getKey || !getValue) return;
+    if (!getPairCount || !getKey || !getValue)
+        return;
     const std::string separator = SeparatorText(recordSeparator);
     for (int r = 0; r < recordCount; ++r) {
-        if (r > 0) builder.append(separator);
+        if (r > 0)
+            builder.append(separator);
         SerializePairs(
             getPairCount(r), [&](int i) { return getKey(r, i); }, [&](int i) { return getValue(r, i); },
             pairSeparator, keyValueSeparator, nullValue, builder);
@@ -109,13 +117,15 @@ void SimpleDataSerializer::DeserializeKeyValue(std::string_view text, const DSet
     const std::size_t cut = separator.empty() ? std::string_view::npos : text.find(separator);
     if (cut == std::string_view::npos) {
         // No value piece: an empty piece carries nothing, a bare word is a key without value.
-        if (!text.empty()) setPair(text, std::nullopt);
+        if (!text.empty())
+            setPair(text, std::nullopt);
         return;
     }
     const std::string_view key = text.substr(0, cut);
     std::string_view value = text.substr(cut + separator.size());
     const std::size_t next = value.find(separator);
-    if (next != std::string_view::npos) value = value.substr(0, next);
+    if (next != std::string_view::npos)
+        value = value.substr(0, next);
     if (nullValue && value == *nullValue) {
         setPair(key, std::nullopt);
     } else {
@@ -127,7 +137,8 @@ void SimpleDataSerializer::DeserializePairs(std::string_view text, const DSetCou
                                             const DSetPair& setPair, char16_t pairSeparator,
                                             char16_t keyValueSeparator, TextView nullValue) {
     const std::string separator = SeparatorText(pairSeparator);
-    if (setPairCount) setPairCount(static_cast<int>(CountPieces(text, separator)));
+    if (setPairCount)
+        setPairCount(static_cast<int>(CountPieces(text, separator)));
     ForEachPiece(text, separator, [&](int i, std::string_view piece) {
         DeserializeKeyValue(
             piece, [&](std::string_view key, TextView value) { setPair(i, key, value); }, keyValueSeparator,
@@ -141,10 +152,12 @@ void SimpleDataSerializer::DeserializeRecords(std::string_view text, const DSetC
                                               char16_t pairSeparator, char16_t keyValueSeparator,
                                               TextView nullValue) {
     const std::string separator = SeparatorText(recordSeparator);
-    if (setRecordCount) setRecordCount(static_cast<int>(CountPieces(text, separator)));
+    if (setRecordCount)
+        setRecordCount(static_cast<int>(CountPieces(text, separator)));
     ForEachPiece(text, separator, [&](int r, std::string_view record) {
         DSetCount pairCount;
-        if (setPairCount) pairCount = [&](int n) { setPairCount(r, n); };
+        if (setPairCount)
+            pairCount = [&](int n) { setPairCount(r, n); };
         DeserializePairs(
             record, pairCount,
             [&](int i, std::string_view key, TextView value) { setPair(r, i, key, value); }, pairSeparator,
@@ -152,14 +165,16 @@ void SimpleDataSerializer::DeserializeRecords(std::string_view text, const DSetC
     });
 }
 
-std::string SimpleDataSerializer::SerializePairs(int pairCount, const DGetKey& getKey, const DGetValue& getValue) {
+std::string SimpleDataSerializer::SerializePairs(int pairCount, const DGetKey& getKey,
+                                                 const DGetValue& getValue) {
     _sb.clear();
     SerializePairs(pairCount, getKey, getValue, _pairSeparator, _keyValueSeparator, AsView(_nullValue), _sb);
     return _sb;
 }
 
 std::string SimpleDataSerializer::SerializeRecords(int recordCount, const DGetPairCount& getPairCount,
-                                                   const DGetRecordKey& getKey, const DGetRecordValue& getValue) {
+                                                   const DGetRecordKey& getKey,
+                                                   const DGetRecordValue& getValue) {
     SerializeRecords(recordCount, getPairCount, getKey, getValue, _recordSeparator, _pairSeparator,
                      _keyValueSeparator, AsView(_nullValue), _sb);
     return _sb;
@@ -199,20 +214,24 @@ void SimpleDataSerializer::DeserializeProperties(const std::vector<SerializableP
     DeserializePairs(
         text, nullptr,
         [&](int i, std::string_view, TextView value) {
-            if (i >= static_cast<int>(properties.size())) return;
+            if (i >= static_cast<int>(properties.size()))
+                return;
             const SerializableProperty& property = properties[static_cast<std::size_t>(i)];
-            if (!property._deserialize) return;
+            if (!property._deserialize)
+                return;
             try {
                 property._deserialize(value);
             } catch (const std::exception& e) {
-                platform::Log::Error(fmt::format(
-                    "{} An exception was thrown in SerializableProperty._deserialize(): key = \"{}\", serialized "
-                    "value = \"{}\". The exception was:",
-                    LOG_TAG, property._key, value.value_or("")));
+                platform::Log::Error(
+                    fmt::format("{} An exception was thrown in SerializableProperty._deserialize(): key = "
+                                "\"{}\", serialized "
+                                "value = \"{}\". The exception was:",
+                                LOG_TAG, property._key, value.value_or("")));
                 platform::Log::Error(fmt::format("{0} {1}", LOG_TAG, platform::DescribeException(e)));
             }
         },
-        pairSeparator.value_or(_pairSeparator), keyValueSeparator.value_or(_keyValueSeparator), AsView(_nullValue));
+        pairSeparator.value_or(_pairSeparator), keyValueSeparator.value_or(_keyValueSeparator),
+        AsView(_nullValue));
 }
 
 std::string SimpleDataSerializer::Serialize(ISerializable& obj) {
@@ -228,7 +247,8 @@ std::string SimpleDataSerializer::SerializeListOf(std::size_t count,
     const std::string separator = SeparatorText(listSeparator.value_or(DEFAULT_LIST_SEPARATOR));
     std::string text;
     for (std::size_t i = 0; i < count; ++i) {
-        if (i > 0) text.append(separator);
+        if (i > 0)
+            text.append(separator);
         text.append(serializer.SerializeProperties(item(i).GetKeySerializableProperties(), pairSeparator,
                                                    keyValueSeparator));
     }

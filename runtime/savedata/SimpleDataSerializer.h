@@ -50,7 +50,8 @@ public:
     using DSetCount = std::function<void(int count)>;
     using DSetPair = std::function<void(int pairIdx, std::string_view key, TextView value)>;
     using DSetRecordPairCount = std::function<void(int recordIdx, int count)>;
-    using DSetRecordPair = std::function<void(int recordIdx, int pairIdx, std::string_view key, TextView value)>;
+    using DSetRecordPair =
+        std::function<void(int recordIdx, int pairIdx, std::string_view key, TextView value)>;
 
     /// One named value of an object: how to write it as text and how to read it back.
     struct SerializableProperty {
@@ -90,29 +91,33 @@ public:
                                   TextView nullValue, std::string& builder);
     /// Appends the pairs without clearing the builder; a null key, or a null value without a
     /// token, skips the pair; nothing at all when either getter is empty.
-    static void SerializePairs(int pairCount, const DGetKey& getKey, const DGetValue& getValue, char16_t pairSeparator,
-                               char16_t keyValueSeparator, TextView nullValue, std::string& builder);
+    static void SerializePairs(int pairCount, const DGetKey& getKey, const DGetValue& getValue,
+                               char16_t pairSeparator, char16_t keyValueSeparator, TextView nullValue,
+                               std::string& builder);
     /// Clears the builder, then writes the records (an empty record keeps its separator);
     /// the empty text when any getter is empty.
-    static void SerializeRecords(int recordCount, const DGetPairCount& getPairCount, const DGetRecordKey& getKey,
-                                 const DGetRecordValue& getValue, char16_t recordSeparator, char16_t pairSeparator,
-                                 char16_t keyValueSeparator, TextView nullValue, std::string& builder);
+    static void SerializeRecords(int recordCount, const DGetPairCount& getPairCount,
+                                 const DGetRecordKey& getKey, const DGetRecordValue& getValue,
+                                 char16_t recordSeparator, char16_t pairSeparator, char16_t keyValueSeparator,
+                                 TextView nullValue, std::string& builder);
     /// The first piece is the key and the second the value; further pieces are dropped.
-    static void DeserializeKeyValue(std::string_view text, const DSetKeyValue& setPair, char16_t keyValueSeparator,
-                                    TextView nullValue);
+    static void DeserializeKeyValue(std::string_view text, const DSetKeyValue& setPair,
+                                    char16_t keyValueSeparator, TextView nullValue);
     /// Reports the number of pieces (empty ones included), then each pair in text order.
-    static void DeserializePairs(std::string_view text, const DSetCount& setPairCount, const DSetPair& setPair,
-                                 char16_t pairSeparator, char16_t keyValueSeparator, TextView nullValue);
+    static void DeserializePairs(std::string_view text, const DSetCount& setPairCount,
+                                 const DSetPair& setPair, char16_t pairSeparator, char16_t keyValueSeparator,
+                                 TextView nullValue);
     static void DeserializeRecords(std::string_view text, const DSetCount& setRecordCount,
                                    const DSetRecordPairCount& setPairCount, const DSetRecordPair& setPair,
-                                   char16_t recordSeparator, char16_t pairSeparator, char16_t keyValueSeparator,
-                                   TextView nullValue);
+                                   char16_t recordSeparator, char16_t pairSeparator,
+                                   char16_t keyValueSeparator, TextView nullValue);
 
     // Instance forms, with the instance's separators and token; the writers return the text.
     std::string SerializePairs(int pairCount, const DGetKey& getKey, const DGetValue& getValue);
-    std::string SerializeRecords(int recordCount, const DGetPairCount& getPairCount, const DGetRecordKey& getKey,
-                                 const DGetRecordValue& getValue);
-    void DeserializePairs(std::string_view text, const DSetCount& setPairCount, const DSetPair& setPair) const;
+    std::string SerializeRecords(int recordCount, const DGetPairCount& getPairCount,
+                                 const DGetRecordKey& getKey, const DGetRecordValue& getValue);
+    void DeserializePairs(std::string_view text, const DSetCount& setPairCount,
+                          const DSetPair& setPair) const;
     void DeserializeRecords(std::string_view text, const DSetCount& setRecordCount,
                             const DSetRecordPairCount& setPairCount, const DSetRecordPair& setPair) const;
 
@@ -152,17 +157,20 @@ public:
     /// One new T per piece cut at the list separator (empty pieces included); the empty text
     /// gives an empty list.
     template <class T>
-    static std::vector<T> DeserializeList(std::string_view text, std::optional<char16_t> pairSeparator = std::nullopt,
+    static std::vector<T> DeserializeList(std::string_view text,
+                                          std::optional<char16_t> pairSeparator = std::nullopt,
                                           std::optional<char16_t> keyValueSeparator = std::nullopt,
                                           std::optional<char16_t> listSeparator = std::nullopt) {
         static_assert(std::is_base_of_v<ISerializable, T> && std::is_default_constructible_v<T>);
         std::vector<T> items;
-        if (text.empty()) return items;
+        if (text.empty())
+            return items;
         const std::string separator = SeparatorText(listSeparator.value_or(DEFAULT_LIST_SEPARATOR));
         items.resize(CountPieces(text, separator));
         ForEachPiece(text, separator, [&](int i, std::string_view piece) {
-            SimpleDataSerializer().DeserializeProperties(items[static_cast<std::size_t>(i)].GetKeySerializableProperties(),
-                                                         piece, pairSeparator, keyValueSeparator);
+            SimpleDataSerializer().DeserializeProperties(
+                items[static_cast<std::size_t>(i)].GetKeySerializableProperties(), piece, pairSeparator,
+                keyValueSeparator);
         });
         return items;
     }
@@ -192,7 +200,8 @@ private:
             start = end + separator.size();
         }
     }
-    static std::string SerializeListOf(std::size_t count, const std::function<ISerializable&(std::size_t)>& item,
+    static std::string SerializeListOf(std::size_t count,
+                                       const std::function<ISerializable&(std::size_t)>& item,
                                        std::optional<char16_t> pairSeparator,
                                        std::optional<char16_t> keyValueSeparator,
                                        std::optional<char16_t> listSeparator);

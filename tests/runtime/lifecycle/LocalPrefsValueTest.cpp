@@ -97,10 +97,13 @@ TEST_F(LocalPrefsValue, SaveOnSetFlushesOnlyForRealChangesAndDeletes) {
 TEST_F(LocalPrefsValue, DefaultGetterIsAskedOnlyWhileTheCacheIsEmpty) {
     int defaultValue = 10;
     int asked = 0;
-    Handle<int> h("k", Reader(), Writer(), [&] {
-        ++asked;
-        return defaultValue;
-    }, false);
+    Handle<int> h(
+        "k", Reader(), Writer(),
+        [&] {
+            ++asked;
+            return defaultValue;
+        },
+        false);
     EXPECT_EQ(h._pValue(), 10);
     defaultValue = 20;
     EXPECT_EQ(h._pValue(), 10);
@@ -130,36 +133,39 @@ TEST_F(LocalPrefsValue, BoolHandleReadsAnyNonZeroIntegerAsTrue) {
 
 TEST_F(LocalPrefsValue, EqualityIsTheValueTypesOwn) {
     int floatWrites = 0;
-    Handle<float> f("f", [](const std::string& k, float d) { return Prefs::GetFloat(k, d); },
-                             [&](const std::string& k, float v) {
-                                 ++floatWrites;
-                                 Prefs::SetFloat(k, v);
-                             },
-                             0.0f, false);
+    Handle<float> f(
+        "f", [](const std::string& k, float d) { return Prefs::GetFloat(k, d); },
+        [&](const std::string& k, float v) {
+            ++floatWrites;
+            Prefs::SetFloat(k, v);
+        },
+        0.0f, false);
     f._pValue(std::nanf(""));
     f._pValue(std::nanf(""));
     EXPECT_EQ(floatWrites, 1);
 
     int textWrites = 0;
     using OptText = std::optional<std::string>;
-    Handle<OptText> t("t", [](const std::string& k, OptText d) { return Prefs::GetString(k).value_or(*d); },
-                               [&](const std::string& k, OptText v) {
-                                   ++textWrites;
-                                   Prefs::SetString(k, v.value_or(""));
-                               },
-                               OptText(), false);
+    Handle<OptText> t(
+        "t", [](const std::string& k, OptText d) { return Prefs::GetString(k).value_or(*d); },
+        [&](const std::string& k, OptText v) {
+            ++textWrites;
+            Prefs::SetString(k, v.value_or(""));
+        },
+        OptText(), false);
     t._pValue(std::nullopt);
     t._pValue(std::string());  // the empty text differs from no text
     t._pValue(std::string());
     EXPECT_EQ(textWrites, 2);
 
     int dateWrites = 0;
-    Handle<DateTime> d("d", LocalPrefsUtils::GetDateTime,
-                                [&](const std::string& k, DateTime v) {
-                                    ++dateWrites;
-                                    LocalPrefsUtils::SetDateTime(k, v);
-                                },
-                                DateTime(), false);
+    Handle<DateTime> d(
+        "d", LocalPrefsUtils::GetDateTime,
+        [&](const std::string& k, DateTime v) {
+            ++dateWrites;
+            LocalPrefsUtils::SetDateTime(k, v);
+        },
+        DateTime(), false);
     d._pValue(DateTime(2024, 1, 2, 3, 4, 5, 0, platform::DateTimeKind::Utc));
     d._pValue(DateTime(2024, 1, 2, 3, 4, 5, 0, platform::DateTimeKind::Local));
     EXPECT_EQ(dateWrites, 1);

@@ -48,7 +48,8 @@ TEST_F(SaveDataBackend_LocalPrefs, WritesTheStoredFormsAndOnlySaveFlushes) {
     EXPECT_EQ(backend.GetLong("l", 0), 1234567890123LL);
     EXPECT_EQ(backend.GetULong("u", 0), 5u);
     EXPECT_EQ(backend.GetDouble("d", 0.0), 2.5);
-    EXPECT_EQ(SaveDataBackendExtensions::GetDateTime(backend, "t", DateTime()), DateTime(2023, 12, 31, 23, 59, 58));
+    EXPECT_EQ(SaveDataBackendExtensions::GetDateTime(backend, "t", DateTime()),
+              DateTime(2023, 12, 31, 23, 59, 58));
     EXPECT_EQ(SaveDataBackendExtensions::GetDateTime(backend, "day", DateTime()), DateTime(2023, 12, 31));
 
     backend.Save();

@@ -52,7 +52,8 @@ TEST_F(SaveDataGroup, EveryTypeIsStoredAsItsTextAndReadBackByANewGroup) {
     EXPECT_EQ(Text("X_d"), "0.333333333333333");
     EXPECT_EQ(Text("X_s"), "sea");
     EXPECT_EQ(Text("X_t"), "07/14/2025 09:30:15");
-    EXPECT_EQ(Text("X_SDGKLK"), "b:BOOL;SDGKLK:STRING;i:INT;l:LONG;u:ULONG;f:FLOAT;d:DOUBLE;s:STRING;t:DATE_TIME");
+    EXPECT_EQ(Text("X_SDGKLK"),
+              "b:BOOL;SDGKLK:STRING;i:INT;l:LONG;u:ULONG;f:FLOAT;d:DOUBLE;s:STRING;t:DATE_TIME");
 
     Group again("X", true);
     EXPECT_TRUE(again.GetBool("b", false));
@@ -67,7 +68,8 @@ TEST_F(SaveDataGroup, EveryTypeIsStoredAsItsTextAndReadBackByANewGroup) {
     EXPECT_EQ(again.GetString("missing", std::nullopt), std::nullopt);
     // The registered type plays no part in a read.
     EXPECT_EQ(again.GetString("i", "other kind"), std::optional<std::string>("other kind"));
-    EXPECT_EQ(Text("X_SDGKLK"), "b:BOOL;SDGKLK:STRING;i:INT;l:LONG;u:ULONG;f:FLOAT;d:DOUBLE;s:STRING;t:DATE_TIME");
+    EXPECT_EQ(Text("X_SDGKLK"),
+              "b:BOOL;SDGKLK:STRING;i:INT;l:LONG;u:ULONG;f:FLOAT;d:DOUBLE;s:STRING;t:DATE_TIME");
 }
 
 TEST_F(SaveDataGroup, ConstructionDropsListedKeysTheStoreNoLongerHas) {
@@ -99,7 +101,8 @@ TEST_F(SaveDataGroup, ATypeMismatchReRegistersTheKeyAtTheEnd) {
     x.SetInt("c", 1);
     x.SetInt("z", 2);
     x.SetDouble("c", 1.5);
-    EXPECT_TRUE(log.Contains(LogType::Error, "[SaveDataGroup(X)] EnsureKeyData: Value type mismatch for key: c(INT != DOUBLE)"));
+    EXPECT_TRUE(log.Contains(
+        LogType::Error, "[SaveDataGroup(X)] EnsureKeyData: Value type mismatch for key: c(INT != DOUBLE)"));
     EXPECT_EQ(Text("X_c"), "1.5");
     EXPECT_EQ(Text("X_SDGKLK"), "SDGKLK:STRING;z:INT;c:DOUBLE");
 }
@@ -137,7 +140,8 @@ TEST_F(SaveDataGroup, SettersRefuseKeysWithListSeparators) {
         EXPECT_FALSE(store.HasKey(std::string("X_") + key)) << key;
     }
     EXPECT_TRUE(log.Contains(LogType::Error, "[SaveDataGroup(X)] SetInt( a;b ): Invalid save data key: a;b"));
-    EXPECT_TRUE(log.Contains(LogType::Error, "[SaveDataGroup(X)] SetString( a:b ): Invalid save data key: a:b"));
+    EXPECT_TRUE(
+        log.Contains(LogType::Error, "[SaveDataGroup(X)] SetString( a:b ): Invalid save data key: a:b"));
     EXPECT_EQ(Text("X_SDGKLK"), "ok:INT");
 }
 
@@ -149,9 +153,10 @@ TEST_F(SaveDataGroup, AMalformedStoredListIsReadPairByPair) {
     EXPECT_TRUE(x.HasKey("a"));
     EXPECT_TRUE(x.HasKey("c"));
     EXPECT_FALSE(x.HasKey("bare"));
-    EXPECT_TRUE(log.Contains(LogType::Error,
-                             "[SaveDataGroup(X)] DeserializeKeyList: Failed to find value type data for deserialized "
-                             "value type: BOGUS"));
+    EXPECT_TRUE(
+        log.Contains(LogType::Error,
+                     "[SaveDataGroup(X)] DeserializeKeyList: Failed to find value type data for deserialized "
+                     "value type: BOGUS"));
     EXPECT_EQ(log.Count(LogType::Error), 2u);  // "bare" (no type) and "BOGUS"; empty pieces are skipped
     EXPECT_EQ(Text("X_SDGKLK"), "a:INT;c:STRING");
 }
@@ -193,11 +198,13 @@ TEST_F(SaveDataGroup, TextDumpWritesOneLinePerKeyAndReadsItBack) {
     x.SetString("s", "a|b");
     x.SetDateTime("t", DateTime(2024, 3, 1, 8, 0, 1));
     EXPECT_EQ(x.Serialize(),
-              "i|INT|3\nSDGKLK|STRING|i:INT;SDGKLK:STRING;b:BOOL;d:DOUBLE;s:STRING;t:DATE_TIME\nb|BOOL|True\nd|DOUBLE|12.5\n"
+              "i|INT|3\nSDGKLK|STRING|i:INT;SDGKLK:STRING;b:BOOL;d:DOUBLE;s:STRING;t:DATE_TIME\nb|BOOL|"
+              "True\nd|DOUBLE|12.5\n"
               "s|STRING|a|b\nt|DATE_TIME|03/01/2024 08:00:01\n");
 
     Group y("Y", true);
-    y.Deserialize("a|ULONG|18446744073709551615\r\ns|STRING|x|y\nf|FLOAT|0.5\nt|DATE_TIME|03/01/2024 08:00:01\n");
+    y.Deserialize(
+        "a|ULONG|18446744073709551615\r\ns|STRING|x|y\nf|FLOAT|0.5\nt|DATE_TIME|03/01/2024 08:00:01\n");
     EXPECT_EQ(Text("Y_a"), "18446744073709551615");
     EXPECT_EQ(Text("Y_s"), "x|y");
     EXPECT_EQ(store.GetFloat("Y_f", 0.0f), 0.5f);
@@ -213,7 +220,8 @@ TEST_F(SaveDataGroup, TextDumpLinesThatFailAreLoggedAndSkipped) {
     const Case cases[] = {
         {"|INT|1", "[SaveDataGroup] DeserializeEntry: Failed to find key string in entry: |INT|1"},
         {"k||1", "[SaveDataGroup] DeserializeEntry: Failed to find value type string in entry: k||1"},
-        {"k|NOPE|1", "[SaveDataGroup] DeserializeEntry: Failed to find value type: 'NOPE' for entry 'k|NOPE|1'"},
+        {"k|NOPE|1",
+         "[SaveDataGroup] DeserializeEntry: Failed to find value type: 'NOPE' for entry 'k|NOPE|1'"},
         {"k|INT|x", "[SaveDataGroup(Y)] SetValue: Failed to parse value as int: x"},
         {"k|BOOL|yes", "[SaveDataGroup(Y)] SetValue: Failed to parse value as bool: yes"},
         {"k|DATE_TIME|soon", "[SaveDataGroup(Y)] SetValue: Failed to parse value as DateTime: soon"},
@@ -225,7 +233,8 @@ TEST_F(SaveDataGroup, TextDumpLinesThatFailAreLoggedAndSkipped) {
         Group y("Y", true);
         y.Deserialize(std::string(c.line) + "\nok|INT|5\n");
         EXPECT_TRUE(caseLog.Contains(LogType::Error, c.message)) << c.line << "\n" << caseLog.Dump();
-        EXPECT_TRUE(caseLog.Contains(LogType::Error, std::string("Deserialize: Failed to deserialize entry: ") + c.line))
+        EXPECT_TRUE(caseLog.Contains(LogType::Error,
+                                     std::string("Deserialize: Failed to deserialize entry: ") + c.line))
             << c.line;
         EXPECT_FALSE(store.HasKey("Y_k")) << c.line;
         EXPECT_EQ(store.GetInt("Y_ok", 0), 5) << c.line;

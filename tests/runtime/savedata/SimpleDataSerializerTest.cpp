@@ -44,7 +44,9 @@ ReadResult Read(const SimpleDataSerializer& s, std::string_view text) {
     return r;
 }
 
-SimpleDataSerializer KeyListSerializer() { return SimpleDataSerializer(u';', u':', Text("null")); }
+SimpleDataSerializer KeyListSerializer() {
+    return SimpleDataSerializer(u';', u':', Text("null"));
+}
 
 TEST(SimpleDataSerializer, KeyListInstanceWritesTheTokenAndReadsItBackAsNull) {
     auto s = KeyListSerializer();
@@ -105,10 +107,13 @@ TEST(SimpleDataSerializer, PiecesWithoutSeparatorAreSkippedOrKeptAsKeys) {
 
 TEST(SimpleDataSerializer, RecordsKeepEmptyRecords) {
     SimpleDataSerializer s;
-    const std::vector<std::vector<std::pair<std::string, std::string>>> records = {{{"a", "1"}}, {}, {{"b", "2"}}};
+    const std::vector<std::vector<std::pair<std::string, std::string>>> records = {
+        {{"a", "1"}}, {}, {{"b", "2"}}};
     const std::string text = s.SerializeRecords(
         3, [&](int r) { return static_cast<int>(records[static_cast<std::size_t>(r)].size()); },
-        [&](int r, int i) -> Text { return records[static_cast<std::size_t>(r)][static_cast<std::size_t>(i)].first; },
+        [&](int r, int i) -> Text {
+            return records[static_cast<std::size_t>(r)][static_cast<std::size_t>(i)].first;
+        },
         [&](int r, int i) -> Text {
             return records[static_cast<std::size_t>(r)][static_cast<std::size_t>(i)].second;
         });
@@ -180,11 +185,13 @@ TEST(SimpleDataSerializer, AReaderThatThrowsIsLoggedAndReadingGoesOn) {
     };
     SimpleDataSerializer().DeserializeProperties(properties, "bad=oops;good=ok");
     EXPECT_EQ(second, Text("ok"));
-    EXPECT_TRUE(log.Contains(platform::LogType::Error,
-                             "[SimpleDataSerializer]  An exception was thrown in SerializableProperty._deserialize(): "
-                             "key = \"bad\", serialized value = \"oops\". The exception was:"));
-    EXPECT_TRUE(log.Contains(platform::LogType::Error,
-                             "[SimpleDataSerializer]  " + platform::DescribeException(std::runtime_error("boom"))));
+    EXPECT_TRUE(log.Contains(
+        platform::LogType::Error,
+        "[SimpleDataSerializer]  An exception was thrown in SerializableProperty._deserialize(): "
+        "key = \"bad\", serialized value = \"oops\". The exception was:"));
+    EXPECT_TRUE(
+        log.Contains(platform::LogType::Error,
+                     "[SimpleDataSerializer]  " + platform::DescribeException(std::runtime_error("boom"))));
     EXPECT_EQ(log.Count(platform::LogType::Error), 2u);
 }
 
