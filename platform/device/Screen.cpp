@@ -6,6 +6,7 @@ namespace {
 struct ScreenSize {
     int width = 1080;
     int height = 1920;
+    int sleepTimeout = Screen::kSystemSetting;
 };
 
 ScreenSize& Size() {
@@ -25,5 +26,8 @@ void Screen::SetResolution(int width, int height) {
     Size().width = width < 1 ? 1 : width;
     Size().height = height < 1 ? 1 : height;
 }
+
+int Screen::sleepTimeout() { return Size().sleepTimeout; }
+void Screen::SetSleepTimeout(int seconds) { Size().sleepTimeout = seconds; }
 
 }  // namespace platform

@@ -10,6 +10,13 @@ public:
     static int height();
     /// Sets the size the screen reports; values below 1 are raised to 1.
     static void SetResolution(int width, int height);
+
+    /// Seconds of inactivity before the screen dims: kNeverSleep, kSystemSetting (the device's
+    /// own setting, the default) or a positive number of seconds.
+    static constexpr int kNeverSleep = -1;
+    static constexpr int kSystemSetting = -2;
+    static int sleepTimeout();
+    static void SetSleepTimeout(int seconds);
 };
 
 }  // namespace platform

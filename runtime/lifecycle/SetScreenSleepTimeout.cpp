@@ -1,0 +1,3 @@
+#include "runtime/lifecycle/SetScreenSleepTimeout.h"
+
+KELMO_REGISTER_TYPE(SetScreenSleepTimeout)
