@@ -20,7 +20,7 @@ using namespace platform;
 using kelmo::test::EngineHarness;
 using kelmo::test::LoopbackServer;
 using VeskaEngine::EInitializeType;
-using VeskaEngine::InternetTime;
+using NetClock = VeskaEngine::InternetTime;
 
 namespace {
 
@@ -49,7 +49,7 @@ void StepQuietly(EngineHarness& h, int frames) {
 
 // An engine (local time two hours ahead of UTC) and a loopback time server that counts its
 // requests and answers with `dateHeader` (none when empty) and `status`.
-class InternetTimeTest : public ::testing::Test {
+class InternetTime : public ::testing::Test {
 protected:
     void SetUp() override {
         h.clock().SetTimeZoneOffsetTicks(2 * TimeSpan::kTicksPerHour);
@@ -65,8 +65,8 @@ protected:
         server.Start();
     }
 
-    Ref<InternetTime> MakeClock(const std::function<void(InternetTime&)>& configure = {}) {
-        return SceneObject::Create("Clock")->AddComponent<InternetTime>([&](InternetTime& c) {
+    Ref<NetClock> MakeClock(const std::function<void(NetClock&)>& configure = {}) {
+        return SceneObject::Create("Clock")->AddComponent<NetClock>([&](NetClock& c) {
             c._timeServerUrl = server.Url("/");
             if (configure)
                 configure(c);
@@ -81,31 +81,31 @@ protected:
     LoopbackServer server;  // last: it stops before the fields its handler reads go away
 };
 
-TEST_F(InternetTimeTest, ASyncAnswersTheServerTimeAsLocalTimeAdvancingWithRealTimeOnly) {
+TEST_F(InternetTime, ASyncAnswersTheServerTimeAsLocalTimeAdvancingWithRealTimeOnly) {
     h.Step();
     const double requestTime = Time::realTimeAsDouble();
     auto clock = MakeClock();
-    EXPECT_FALSE(InternetTime::_pHasInternetTime());
-    EXPECT_EQ(InternetTime::_pFallbackNow(), DateTime::Now());
+    EXPECT_FALSE(NetClock::_pHasInternetTime());
+    EXPECT_EQ(NetClock::_pFallbackNow(), DateTime::Now());
     ASSERT_TRUE(StepUntil(h, [&] { return clock->_pIsInitialised(); }));
     const double responseTime = Time::realTimeAsDouble();
-    EXPECT_TRUE(InternetTime::_pHasInternetTime());
+    EXPECT_TRUE(NetClock::_pHasInternetTime());
     EXPECT_TRUE(clock->_pHasValidCachedTimeData());
 
     // Server time (two hours ahead locally) plus the real time since the middle of the request.
     const DateTime serverLocal = kServerUtc.AddHours(2);
-    const DateTime now = InternetTime::_pInternetNow();
+    const DateTime now = NetClock::_pInternetNow();
     EXPECT_GE(now, serverLocal);
     EXPECT_LE(now, serverLocal.AddSeconds(responseTime - requestTime));
-    EXPECT_EQ(InternetTime::_pFallbackNow(), now);
-    EXPECT_EQ(InternetTime::_pInternetToday(), DateTime(1994, 11, 6));
+    EXPECT_EQ(NetClock::_pFallbackNow(), now);
+    EXPECT_EQ(NetClock::_pInternetToday(), DateTime(1994, 11, 6));
 
     // The device clock jumps a day: the corrected time does not; ten frames later it has moved
     // by exactly ten frames of real time.
     h.clock().SetUtcNowTicks(h.clock().UtcNowTicks() + TimeSpan::kTicksPerDay);
-    EXPECT_EQ(InternetTime::_pInternetNow(), now);
+    EXPECT_EQ(NetClock::_pInternetNow(), now);
     h.Step(10);
-    EXPECT_NEAR((InternetTime::_pInternetNow() - now).totalSeconds(), 10.0 / 60.0, 1e-6);
+    EXPECT_NEAR((NetClock::_pInternetNow() - now).totalSeconds(), 10.0 / 60.0, 1e-6);
     EXPECT_EQ(h.log().Count(LogType::Warning), 0u) << h.log().Dump();
     EXPECT_EQ(h.log().Count(LogType::Error), 0u) << h.log().Dump();
 }
@@ -119,7 +119,7 @@ struct FailureCase {
     const char* reason;  // part of the warning
 };
 
-TEST_F(InternetTimeTest, AFailedSyncWarnsKeepsTheDeviceTimeRearmsAndRunsTheCompletion) {
+TEST_F(InternetTime, AFailedSyncWarnsKeepsTheDeviceTimeRearmsAndRunsTheCompletion) {
     const FailureCase cases[] = {
         {"error status", 503, kServerDate, false, false, "503"},
         {"no date header", 200, "", false, false, "No date header in the response"},
@@ -143,7 +143,7 @@ TEST_F(InternetTimeTest, AFailedSyncWarnsKeepsTheDeviceTimeRearmsAndRunsTheCompl
         }
 
         int completions = 0;
-        auto clock = MakeClock([&](InternetTime& t) {
+        auto clock = MakeClock([&](NetClock& t) {
             t._initType = EInitializeType::MANUAL;
             t._serverTimeSyncPeriodSecs = 30;
             t._requestTimeoutSecs = 0.3f;
@@ -156,20 +156,20 @@ TEST_F(InternetTimeTest, AFailedSyncWarnsKeepsTheDeviceTimeRearmsAndRunsTheCompl
         EXPECT_EQ(completions, 1);
         EXPECT_TRUE(clock->_pIsInitialised());
         EXPECT_FALSE(clock->_pHasValidCachedTimeData());
-        EXPECT_FALSE(InternetTime::_pHasInternetTime());
+        EXPECT_FALSE(NetClock::_pHasInternetTime());
         EXPECT_FLOAT_EQ(clock->_pServerTimeSyncTimer(), 30.0f);
         EXPECT_TRUE(h.log().Contains(LogType::Warning, "[InternetTime] GetInternetTime: Error: "))
             << h.log().Dump();
         EXPECT_TRUE(h.log().Contains(LogType::Warning, c.reason)) << h.log().Dump();
-        EXPECT_EQ(InternetTime::_pFallbackNow(), DateTime::Now());
+        EXPECT_EQ(NetClock::_pFallbackNow(), DateTime::Now());
         DestroyNow(Ref<Object>(&clock->sceneObject()));
         blockResponses = false;
     }
     server.Release();
 }
 
-TEST_F(InternetTimeTest, PeriodicSyncsFollowTheCompletionOfThePreviousRequest) {
-    auto clock = MakeClock([](InternetTime& t) { t._serverTimeSyncPeriodSecs = 1; });
+TEST_F(InternetTime, PeriodicSyncsFollowTheCompletionOfThePreviousRequest) {
+    auto clock = MakeClock([](NetClock& t) { t._serverTimeSyncPeriodSecs = 1; });
     ASSERT_TRUE(StepUntil(h, [&] { return clock->_pIsInitialised(); }));
     EXPECT_EQ(hits, 1);
     StepQuietly(h, 50);  // under a second of frame time
@@ -180,7 +180,7 @@ TEST_F(InternetTimeTest, PeriodicSyncsFollowTheCompletionOfThePreviousRequest) {
     EXPECT_FLOAT_EQ(clock->_pServerTimeSyncTimer(), 1.0f);
 }
 
-TEST_F(InternetTimeTest, WithoutAPeriodRequestsComeFromResumesAfterAPauseAndFromRequests) {
+TEST_F(InternetTime, WithoutAPeriodRequestsComeFromResumesAfterAPauseAndFromRequests) {
     auto clock = MakeClock();
     // Before the first request has completed a resume asks for nothing; the pause is
     // remembered, so every resume once initialised asks for a sync.
@@ -196,7 +196,7 @@ TEST_F(InternetTimeTest, WithoutAPeriodRequestsComeFromResumesAfterAPauseAndFrom
     ASSERT_TRUE(StepUntil(h, [&] { return hits == 3; }));
 }
 
-TEST_F(InternetTimeTest, TheFirstResumeBeforeAnyPauseRequestsNothing) {
+TEST_F(InternetTime, TheFirstResumeBeforeAnyPauseRequestsNothing) {
     auto clock = MakeClock();
     ASSERT_TRUE(StepUntil(h, [&] { return clock->_pIsInitialised(); }));
     h.engine().ComeToForeground();
@@ -207,53 +207,53 @@ TEST_F(InternetTimeTest, TheFirstResumeBeforeAnyPauseRequestsNothing) {
     ASSERT_TRUE(StepUntil(h, [&] { return hits == 2; }));
 }
 
-TEST_F(InternetTimeTest, TheDeviceClockOptionAnswersTheDeviceClockFromWakeOn) {
-    auto clock = MakeClock([](InternetTime& t) { t._useDeviceTime = true; });
-    EXPECT_TRUE(InternetTime::_pHasInternetTime());
-    EXPECT_EQ(InternetTime::_pInternetNow(), DateTime::Now());
+TEST_F(InternetTime, TheDeviceClockOptionAnswersTheDeviceClockFromWakeOn) {
+    auto clock = MakeClock([](NetClock& t) { t._useDeviceTime = true; });
+    EXPECT_TRUE(NetClock::_pHasInternetTime());
+    EXPECT_EQ(NetClock::_pInternetNow(), DateTime::Now());
     ASSERT_TRUE(StepUntil(h, [&] { return clock->_pIsInitialised(); }));
     EXPECT_EQ(hits, 1);
-    EXPECT_EQ(InternetTime::_pInternetNow(), DateTime::Now());
-    EXPECT_EQ(InternetTime::_pFallbackNow(), DateTime::Now());
-    EXPECT_EQ(InternetTime::_pDeviceToday(), DateTime::Today());
+    EXPECT_EQ(NetClock::_pInternetNow(), DateTime::Now());
+    EXPECT_EQ(NetClock::_pFallbackNow(), DateTime::Now());
+    EXPECT_EQ(NetClock::_pDeviceToday(), DateTime::Today());
 }
 
-TEST_F(InternetTimeTest, WithoutALiveClockTheClocksLogAndAnswerTheDeviceTime) {
-    EXPECT_EQ(InternetTime::_pFallbackNow(), DateTime::Now());
+TEST_F(InternetTime, WithoutALiveClockTheClocksLogAndAnswerTheDeviceTime) {
+    EXPECT_EQ(NetClock::_pFallbackNow(), DateTime::Now());
     EXPECT_TRUE(h.log().Contains(LogType::Warning, "[InternetTime] No InternetTime instance"));
-    EXPECT_EQ(InternetTime::_pInternetNow(), DateTime::Now());
+    EXPECT_EQ(NetClock::_pInternetNow(), DateTime::Now());
     EXPECT_TRUE(h.log().Contains(LogType::Error, "[InternetTime] _pInternetNow: No InternetTime instance"));
-    EXPECT_FALSE(InternetTime::_pHasInternetTime());
+    EXPECT_FALSE(NetClock::_pHasInternetTime());
 
     // The clock that woke last is the one in use; once it is destroyed there is none, even
     // though an earlier one still lives.
-    auto first = MakeClock([](InternetTime& t) { t._useDeviceTime = true; });
-    auto second = MakeClock([](InternetTime& t) { t._initType = EInitializeType::MANUAL; });
-    EXPECT_EQ(InternetTime::_pInstance(), second);
-    EXPECT_FALSE(InternetTime::_pHasInternetTime());
+    auto first = MakeClock([](NetClock& t) { t._useDeviceTime = true; });
+    auto second = MakeClock([](NetClock& t) { t._initType = EInitializeType::MANUAL; });
+    EXPECT_EQ(NetClock::_pInstance(), second);
+    EXPECT_FALSE(NetClock::_pHasInternetTime());
     DestroyNow(Ref<Object>(second));
     EXPECT_TRUE(first);
-    EXPECT_FALSE(InternetTime::_pInstance());
+    EXPECT_FALSE(NetClock::_pInstance());
     h.log().Clear();
-    EXPECT_EQ(InternetTime::_pFallbackNow(), DateTime::Now());
+    EXPECT_EQ(NetClock::_pFallbackNow(), DateTime::Now());
     EXPECT_EQ(h.log().Count(LogType::Warning), 1u);
 }
 
-TEST_F(InternetTimeTest, WithoutTimeDataAndWithoutFallbackTheClockGivesTheMinimum) {
-    auto clock = MakeClock([](InternetTime& t) { t._initType = EInitializeType::MANUAL; });
+TEST_F(InternetTime, WithoutTimeDataAndWithoutFallbackTheClockGivesTheMinimum) {
+    auto clock = MakeClock([](NetClock& t) { t._initType = EInitializeType::MANUAL; });
     EXPECT_EQ(clock->GetNow(false), DateTime::MinValue);
     EXPECT_TRUE(h.log().Contains(LogType::Error, "[InternetTime] GetNow: No valid time data"));
     EXPECT_EQ(clock->GetNow(true), DateTime::Now());
     EXPECT_EQ(hits, 0);
 }
 
-TEST_F(InternetTimeTest, AsAStartUpTargetItWaitsForItsRequestOnlyWhenToldTo) {
+TEST_F(InternetTime, AsAStartUpTargetItWaitsForItsRequestOnlyWhenToldTo) {
     // Any type but INIT_FACADE: finished at the start.
     auto onWake = MakeClock();
     onWake->OnStartInitialising();
     EXPECT_EQ(onWake->_pInitialisationState(), InitialisationState::FINISHED);
 
-    auto target = MakeClock([](InternetTime& t) { t._initType = EInitializeType::INIT_FACADE; });
+    auto target = MakeClock([](NetClock& t) { t._initType = EInitializeType::INIT_FACADE; });
     ASSERT_TRUE(StepUntil(h, [&] { return onWake->_pIsInitialised(); }));
     EXPECT_EQ(hits, 1);  // INIT_FACADE sends nothing on wake
     target->OnStartInitialising();
@@ -263,9 +263,9 @@ TEST_F(InternetTimeTest, AsAStartUpTargetItWaitsForItsRequestOnlyWhenToldTo) {
     EXPECT_TRUE(target->_pIsInitialised());
 }
 
-TEST_F(InternetTimeTest, AStartUpWaitIsBoundedByItsTimeOut) {
+TEST_F(InternetTime, AStartUpWaitIsBoundedByItsTimeOut) {
     blockResponses = true;
-    auto target = MakeClock([](InternetTime& t) {
+    auto target = MakeClock([](NetClock& t) {
         t._initType = EInitializeType::INIT_FACADE;
         t._initWaitTimeout = 0.5f;
         t._requestTimeoutSecs = 0;
