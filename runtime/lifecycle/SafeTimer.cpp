@@ -8,6 +8,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "runtime/lifecycle/AppOpenCloseEvents.h"
+#include "runtime/lifecycle/KeepFirstInstance.h"
 #include "runtime/savedata/SaveDataFacade.h"
 
 KELMO_REGISTER_TYPE(VeskaEngine::SafeTimer::Updater)
@@ -85,13 +86,7 @@ void SafeTimer::CheckAddClosedForPopupTime(float closedForPopupTime) {
 }
 
 void SafeTimer::Updater::OnWake() {
-    if (_instance) {
-        platform::Log::Error(std::string(LOG_TAG) + "Updater: Singleton instance already exists");
-        platform::Destroy(platform::Ref<platform::Object>(this));
-        return;
-    }
-    _instance = platform::Ref<Updater>(this);
-    platform::Scenes::MarkSurvivor(platform::Ref<platform::Object>(this));
+    KeepFirstInstance(_instance, *this, std::string(LOG_TAG) + "Updater: Singleton instance already exists");
 }
 
 void SafeTimer::Updater::OnFrame() {

@@ -55,11 +55,6 @@ enum class HookOrder { TimersFirst, SaveFacadeFirst };
 // The two hooks run in no fixed order: every case holds for both.
 class LoadHooks : public ::testing::TestWithParam<HookOrder> {
 protected:
-    static EngineConfig Config(RecordingStore& store) {
-        EngineConfig config = EngineHarness::DefaultConfig();
-        config.prefsStore = &store;
-        return config;
-    }
     void SetUp() override {
         if (GetParam() == HookOrder::TimersFirst) {
             h.engine().AddLoadHook(&SafeTimer::StaticInit);
@@ -72,7 +67,7 @@ protected:
     }
 
     RecordingStore store;
-    EngineHarness h{Config(store)};
+    EngineHarness h{EngineHarness::StoreConfig(store)};
 };
 
 TEST_P(LoadHooks, TheTrackerExistsBeforeTheFirstSceneAndTheStoreLoadsAtTheOpen) {
@@ -122,9 +117,7 @@ INSTANTIATE_TEST_SUITE_P(BothOrders, LoadHooks,
 
 TEST(RegisterLoadHooks, RegistersBothHooksWithTheEngine) {
     RecordingStore store;
-    EngineConfig config = EngineHarness::DefaultConfig();
-    config.prefsStore = &store;
-    EngineHarness h(config);
+    EngineHarness h(EngineHarness::StoreConfig(store));
     VeskaEngine::RegisterLoadHooks(h.engine());
     EXPECT_FALSE(AppOpenCloseEvents::_pInstance());  // nothing runs before the boot
     h.engine().Boot();

@@ -31,18 +31,13 @@ constexpr float kFrame = 1.0f / 60.0f;
 // An engine over a store in memory, booted with the framework's load hooks.
 class SafeTimer : public ::testing::Test {
 protected:
-    static EngineConfig Config(MemoryPrefsStore& store) {
-        EngineConfig config = EngineHarness::DefaultConfig();
-        config.prefsStore = &store;
-        return config;
-    }
     void SetUp() override {
         VeskaEngine::RegisterLoadHooks(h.engine());
         h.engine().Boot();
     }
 
     MemoryPrefsStore store;
-    EngineHarness h{Config(store)};
+    EngineHarness h{EngineHarness::StoreConfig(store)};
 };
 
 TEST_F(SafeTimer, TheLoadHookSubscribesAndCreatesTheSurvivingUpdater) {
@@ -81,6 +76,9 @@ TEST_F(SafeTimer, SavesFoldTheTotalsIntoTheSaveGroupUnderSafeKeys) {
     h.engine().GoToBackground();  // close: the save event folds, the same save flushes
     EXPECT_NEAR(store.GetFloat("SAFETIMER_quest_2_b", -1), 6 * kFrame, 1e-5);
     EXPECT_EQ(store.GetInt("SAFETIMER_quest_2_b_PAUSED", -1), 1);
+    const std::string keyList = store.GetString("SAFETIMER_SDGKLK", "");
+    EXPECT_NE(keyList.find("quest_2_b:FLOAT"), std::string::npos) << keyList;
+    EXPECT_NE(keyList.find("quest_2_b_PAUSED:BOOL"), std::string::npos) << keyList;
     EXPECT_GE(store.flushCount(), 1);
     EXPECT_NEAR(timer._pSavedTime(), 6 * kFrame, 1e-5);
     EXPECT_NEAR(timer._pTimeSecs(), 6 * kFrame, 1e-5);

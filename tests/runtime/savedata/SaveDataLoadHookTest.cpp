@@ -15,15 +15,9 @@ using VeskaEngine::SaveData::SaveDataFacade;
 
 namespace {
 
-EngineConfig InMemory(MemoryPrefsStore& store) {
-    EngineConfig config = EngineHarness::DefaultConfig();
-    config.prefsStore = &store;
-    return config;
-}
-
 TEST(SaveDataLoadHook, LoadsAtOnceWhenTheOpeningWasHandledAndThenOnEveryOpen) {
     MemoryPrefsStore store;
-    EngineHarness h(InMemory(store));
+    EngineHarness h(EngineHarness::StoreConfig(store));
     AppOpenCloseEvents::_pOnAppOpen().Subscribe(Delegate<void()>::Keyed(1, [] {}));
     h.Step();
     ASSERT_TRUE(AppOpenCloseEvents::_pHasHandledAppOpen());
@@ -40,7 +34,7 @@ TEST(SaveDataLoadHook, LoadsAtOnceWhenTheOpeningWasHandledAndThenOnEveryOpen) {
 
 TEST(SaveDataLoadHook, EveryCloseSavesTheWholeStore) {
     MemoryPrefsStore store;
-    EngineHarness h(InMemory(store));
+    EngineHarness h(EngineHarness::StoreConfig(store));
     VeskaEngine::SaveData::SaveDataLoadHook::StaticInit();
     EXPECT_TRUE(AppOpenCloseEvents::_pInstance());
     int saves = 0;
