@@ -77,6 +77,14 @@ TEST_F(AppOpenCloseEvents, AResumeBeforeTheTrackersStartIsTheOpen) {
     EXPECT_EQ(events, (std::vector<std::string>{"open@0"}));
 }
 
+TEST_F(AppOpenCloseEvents, AFocusGainBeforeTheTrackersStartIsTheOpen) {
+    SubscribeRecorders();
+    h.engine().SendAppFocus(true);
+    h.engine().SendAppPause(false);
+    h.Step(2);
+    EXPECT_EQ(events, (std::vector<std::string>{"open@0"}));
+}
+
 TEST_F(AppOpenCloseEvents, OnlyTheFirstOfPauseFocusLossQuitAndDestructionSinceTheLastOpenIsAClose) {
     SubscribeRecorders();
     h.Step();
