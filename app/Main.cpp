@@ -12,6 +12,7 @@
 #include "platform/core/Time.h"
 #include "platform/io/Paths.h"
 #include "platform/scene/Scene.h"
+#include "runtime/lifecycle/LoadHooks.h"
 
 namespace {
 volatile std::sig_atomic_t g_stopRequested = 0;
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     }
     config.appPackageDir = KELMO_ASSETS_DIR;
     platform::Engine engine(config);
+    VeskaEngine::RegisterLoadHooks(engine);
     engine.Boot();
     if (platform::Scenes::sceneCountInBuildSettings() == 0) {
         std::fprintf(stderr, "kelmo: the build's scene list (assets/scenes/index.json) is empty\n");

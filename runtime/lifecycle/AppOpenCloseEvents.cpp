@@ -9,6 +9,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "runtime/lifecycle/InternetTime.h"
+#include "runtime/lifecycle/KeepFirstInstance.h"
 #include "runtime/lifecycle/LocalPrefsValue.h"
 #include "runtime/savedata/LocalPrefsUtils.h"
 #include "runtime/savedata/SaveDataFacade.h"
@@ -121,13 +122,8 @@ void AppOpenCloseEvents::OnSave() {
 }
 
 void AppOpenCloseEvents::OnWake() {
-    if (_instance) {
-        platform::Log::Error(std::string(LOG_TAG) + "Singleton instance already exists");
-        platform::Destroy(platform::Ref<platform::Object>(this));
+    if (!KeepFirstInstance(_instance, *this, std::string(LOG_TAG) + "Singleton instance already exists"))
         return;
-    }
-    _instance = platform::Ref<AppOpenCloseEvents>(this);
-    platform::Scenes::MarkSurvivor(platform::Ref<platform::Object>(this));
     SaveData::SaveDataFacade::_pOnSave().Subscribe(platform::Delegate<void()>(&AppOpenCloseEvents::OnSave));
 }
 

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/Scene.h"
+#include "runtime/lifecycle/KeepFirstInstance.h"
 #include "runtime/lifecycle/LocalPrefsValue.h"
 #include "runtime/savedata/LocalPrefsUtils.h"
 
@@ -53,13 +54,8 @@ void FirstLaunchChecker::OnStartInitialising() {
 }
 
 void FirstLaunchChecker::OnWake() {
-    if (_instance) {
-        platform::Log::Error(std::string(LOG_TAG) + "Instance already exists");
-        platform::Destroy(platform::Ref<platform::Object>(this));
+    if (!KeepFirstInstance(_instance, *this, std::string(LOG_TAG) + "Instance already exists"))
         return;
-    }
-    _instance = platform::Ref<FirstLaunchChecker>(this);
-    platform::Scenes::MarkSurvivor(platform::Ref<platform::Object>(this));
     CheckSetFirstLaunchValue();
 }
 

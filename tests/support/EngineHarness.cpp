@@ -21,6 +21,12 @@ platform::EngineConfig EngineHarness::DefaultConfig() {
 
 std::string EngineHarness::SourcePath(const std::string& relative) { return std::string(KELMO_SOURCE_DIR "/") + relative; }
 
+platform::EngineConfig EngineHarness::StoreConfig(platform::IPrefsStore& store) {
+    platform::EngineConfig config = DefaultConfig();
+    config.prefsStore = &store;
+    return config;
+}
+
 platform::EngineConfig EngineHarness::FixtureConfig() {
     platform::EngineConfig config = DefaultConfig();
     config.appPackageDir = SourcePath("tests/fixtures/package");

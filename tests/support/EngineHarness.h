@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/core/Engine.h"
+#include "platform/prefs/IPrefsStore.h"
 #include "tests/support/LogCapture.h"
 
 namespace kelmo::test {
@@ -17,6 +18,8 @@ public:
     /// Fixed step, seeded random, settable clock, silent stderr, and a data folder of its own
     /// (a fresh temporary folder, removed when the harness ends).
     static platform::EngineConfig DefaultConfig();
+    /// DefaultConfig over `store` (not owned) instead of a store in a data folder.
+    static platform::EngineConfig StoreConfig(platform::IPrefsStore& store);
     /// DefaultConfig over the test content package in tests/fixtures/package.
     static platform::EngineConfig FixtureConfig();
     /// A path inside the source tree.

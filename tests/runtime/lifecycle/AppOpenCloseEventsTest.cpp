@@ -27,12 +27,6 @@ namespace {
 // "close" with the frame they ran in.
 class AppOpenCloseEvents : public ::testing::Test {
 protected:
-    static EngineConfig Config(MemoryPrefsStore& store) {
-        EngineConfig config = EngineHarness::DefaultConfig();
-        config.prefsStore = &store;
-        return config;
-    }
-
     void SubscribeRecorders() {
         Tracker::_pOnAppOpen().Subscribe(Delegate<void()>::Keyed(1, [this] { Record("open"); }));
         Tracker::_pOnAppClose().Subscribe(Delegate<void()>::Keyed(2, [this] { Record("close"); }));
@@ -43,7 +37,7 @@ protected:
     std::string ClosedTimeText() const { return store.GetString("AOCE_ACT").value_or("<none>"); }
 
     MemoryPrefsStore store;
-    EngineHarness h{Config(store)};
+    EngineHarness h{EngineHarness::StoreConfig(store)};
     std::vector<std::string> events;
 };
 
@@ -78,6 +72,14 @@ TEST_F(AppOpenCloseEvents, OpenIsRaisedOnceAtTheFirstOfStartResumeOrFocusGain) {
 
 TEST_F(AppOpenCloseEvents, AResumeBeforeTheTrackersStartIsTheOpen) {
     SubscribeRecorders();
+    h.engine().SendAppPause(false);
+    h.Step(2);
+    EXPECT_EQ(events, (std::vector<std::string>{"open@0"}));
+}
+
+TEST_F(AppOpenCloseEvents, AFocusGainBeforeTheTrackersStartIsTheOpen) {
+    SubscribeRecorders();
+    h.engine().SendAppFocus(true);
     h.engine().SendAppPause(false);
     h.Step(2);
     EXPECT_EQ(events, (std::vector<std::string>{"open@0"}));

@@ -17,19 +17,13 @@ namespace {
 // An engine over a store in memory that counts its flushes.
 class FirstLaunchChecker : public ::testing::Test {
 protected:
-    static EngineConfig Config(MemoryPrefsStore& store) {
-        EngineConfig config = EngineHarness::DefaultConfig();
-        config.prefsStore = &store;
-        return config;
-    }
-
     Ref<Checker> MakeChecker(const std::string& altKey = "") {
         return SceneObject::Create("Checker")->AddComponent<Checker>(
             [&](Checker& c) { c._altCheckLocalPrefsKey = altKey; });
     }
 
     MemoryPrefsStore store;
-    EngineHarness h{Config(store)};
+    EngineHarness h{EngineHarness::StoreConfig(store)};
 };
 
 TEST_F(FirstLaunchChecker, AFreshDeviceIsAFirstLaunchForTheWholeRunAndTheFlagReachesTheStoreAtTheNextFlush) {

@@ -1,0 +1,41 @@
+#pragma once
+// Child processes for tests that run a program more than once over one data folder (a restart
+// of the system is a second process, never a second engine in one process).
+
+#include <sys/types.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kelmo::test {
+
+/// A running child: started with `argv` (argv[0] is the program's path) and the test's
+/// environment plus `env`; stdout and stderr go to /dev/null unless `quiet` is false.
+class ChildProcess {
+public:
+    ChildProcess(const std::vector<std::string>& argv,
+                 const std::vector<std::pair<std::string, std::string>>& env = {}, bool quiet = true);
+    /// Kills (SIGKILL) and reaps a child that is still running.
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    pid_t pid() const { return pid_; }
+    /// Waits at most `seconds` for the child to end; its exit code, 128 + the signal that ended
+    /// it, or -1 when it is still running (it is then killed).
+    int Wait(double seconds = 120);
+    void Signal(int signal);
+    /// Waits at most `seconds` until the child has installed a handler for `signal` (read from
+    /// /proc); false when it has not or has ended.
+    bool WaitForHandler(int signal, double seconds = 60) const;
+
+private:
+    pid_t pid_ = -1;
+    bool reaped_ = false;
+};
+
+/// This test executable's own path, to run one of its cases in a child.
+std::string SelfExecutable();
+
+}  // namespace kelmo::test
