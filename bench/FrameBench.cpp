@@ -4,34 +4,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Event.h"
 #include "platform/core/Time.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
-
-namespace {
-std::atomic<std::uint64_t> g_allocations{0};
-
-void* CountedAllocate(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return CountedAllocate(size); }
-void* operator new[](std::size_t size) { return CountedAllocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -50,7 +30,8 @@ protected:
     void OnFrame() override {
         Vector3 p = transform().localPosition();
         p.z -= kSpeed * Time::deltaTime();
-        if (p.z < -50.0f) p.z += 100.0f;
+        if (p.z < -50.0f)
+            p.z += 100.0f;
         transform().SetLocalPosition(p);
     }
 };
@@ -72,19 +53,7 @@ std::vector<Ref<Mover>> MakeMovers(int count) {
     return movers;
 }
 
-// Allocations counted over the timed loop, per iteration.
-class AllocationCounter {
-public:
-    explicit AllocationCounter(benchmark::State& state) : state_(state), start_(g_allocations.load()) {}
-    ~AllocationCounter() {
-        const double made = static_cast<double>(g_allocations.load() - start_);
-        state_.counters["allocs"] = benchmark::Counter(made, benchmark::Counter::kAvgIterations);
-    }
-
-private:
-    benchmark::State& state_;
-    std::uint64_t start_;
-};
+using kelmo::bench::AllocationCounter;
 
 void BM_FrameWithMovingObjects(benchmark::State& state) {
     Engine engine(QuietConfig());
@@ -92,7 +61,8 @@ void BM_FrameWithMovingObjects(benchmark::State& state) {
     engine.RunFrames(3);  // start pass done, frame buffers grown
     {
         AllocationCounter allocations(state);
-        for (auto _ : state) engine.RunFrame();
+        for (auto _ : state)
+            engine.RunFrame();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -102,11 +72,13 @@ void BM_EventRaise(benchmark::State& state) {
     Engine engine(QuietConfig());
     auto movers = MakeMovers(static_cast<int>(state.range(0)));
     Event<int> event;
-    for (const auto& m : movers) event += Bind(m, &Mover::Hit);
+    for (const auto& m : movers)
+        event += Bind(m, &Mover::Hit);
     event.Raise(1);
     {
         AllocationCounter allocations(state);
-        for (auto _ : state) event.Raise(1);
+        for (auto _ : state)
+            event.Raise(1);
     }
     benchmark::DoNotOptimize(movers.front()->hits);
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -121,7 +93,8 @@ void BM_RefDereference(benchmark::State& state) {
         AllocationCounter allocations(state);
         for (auto _ : state) {
             benchmark::DoNotOptimize(movers[i]->hits);
-            if (++i == movers.size()) i = 0;
+            if (++i == movers.size())
+                i = 0;
         }
     }
 }

@@ -337,10 +337,30 @@ void Engine::AddComponentStopHandler(std::function<void(Component&, bool destroy
     stopHandlers_.push_back(std::move(handler));
 }
 
+class Engine::TreeSnapshotLease {
+public:
+    explicit TreeSnapshotLease(Engine& engine) : engine_(engine) {
+        if (engine.treeSnapshotDepth_ == engine.treeSnapshots_.size()) engine.treeSnapshots_.emplace_back();
+        snapshot_ = &engine.treeSnapshots_[engine.treeSnapshotDepth_++];
+    }
+    ~TreeSnapshotLease() {
+        snapshot_->components.clear();
+        snapshot_->children.clear();
+        --engine_.treeSnapshotDepth_;
+    }
+    TreeSnapshotLease(const TreeSnapshotLease&) = delete;
+    TreeSnapshotLease& operator=(const TreeSnapshotLease&) = delete;
+    TreeSnapshot* operator->() const { return snapshot_; }
+
+private:
+    Engine& engine_;
+    TreeSnapshot* snapshot_;
+};
+
 void Engine::ActivateTree(SceneObject& o) {
     if (!o.IsAlive() || !o.activeInHierarchy_ || o.isTemplate()) return;
-    std::vector<Component*> components;
-    components.reserve(o.components_.size());
+    TreeSnapshotLease snapshot(*this);
+    std::vector<Component*>& components = snapshot->components;
     for (auto& c : o.components_) components.push_back(c.get());
     for (Component* c : components) {
         // Re-checked before every wake and enable: an earlier callback may have deactivated
@@ -353,8 +373,7 @@ void Engine::ActivateTree(SceneObject& o) {
         }
         DeliverEnable(*c);
     }
-    std::vector<SceneObject*> children;
-    children.reserve(o.children_.size());
+    std::vector<SceneObject*>& children = snapshot->children;
     for (auto& child : o.children_) children.push_back(child.get());
     for (SceneObject* child : children) {
         if (child->parent_ == &o) ActivateTree(*child);
@@ -363,16 +382,15 @@ void Engine::ActivateTree(SceneObject& o) {
 
 void Engine::DeactivateTree(SceneObject& o) {
     if (!o.IsAlive() || o.activeInHierarchy_) return;
-    std::vector<Component*> components;
-    components.reserve(o.components_.size());
+    TreeSnapshotLease snapshot(*this);
+    std::vector<Component*>& components = snapshot->components;
     for (auto& c : o.components_) components.push_back(c.get());
     for (Component* c : components) {
         if (!c->IsAlive() || !c->woke_) continue;
         DeliverDisable(*c);
         StopComponent(*c, false);
     }
-    std::vector<SceneObject*> children;
-    children.reserve(o.children_.size());
+    std::vector<SceneObject*>& children = snapshot->children;
     for (auto& child : o.children_) children.push_back(child.get());
     for (SceneObject* child : children) {
         if (child->parent_ == &o) DeactivateTree(*child);

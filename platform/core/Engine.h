@@ -230,6 +230,16 @@ private:
     std::vector<ObjectHandle> pendingDestroy_;
     std::vector<ObjectHandle> destroyBatch_;
     std::vector<std::unique_ptr<Object>> graveyard_;
+    // Snapshots of the activation and deactivation walks, one per nesting depth (callbacks may
+    // activate other objects), kept so that a warm walk allocates nothing. A deque, so that a
+    // deeper walk adding a level leaves the shallower ones in place.
+    struct TreeSnapshot {
+        std::vector<Component*> components;
+        std::vector<SceneObject*> children;
+    };
+    class TreeSnapshotLease;
+    std::deque<TreeSnapshot> treeSnapshots_;
+    std::size_t treeSnapshotDepth_ = 0;
     std::uint64_t nextWakeSeq_ = 1;
     int busy_ = 0;
     bool passListDirty_ = false;

@@ -17,6 +17,9 @@ public:
     explicit LinkedListNode(T value) : _value(std::move(value)) {}
     LinkedListNode(const LinkedListNode&) = delete;
     LinkedListNode& operator=(const LinkedListNode&) = delete;
+    /// A node that dies while linked leaves its list first (an item carrying its own node may be
+    /// destroyed while it is still held).
+    ~LinkedListNode();
 
     T& Value() { return _value; }
     const T& Value() const { return _value; }
@@ -89,5 +92,10 @@ private:
     Node* _tail = nullptr;
     int _count = 0;
 };
+
+template <class T>
+LinkedListNode<T>::~LinkedListNode() {
+    if (_list) _list->Remove(*this);
+}
 
 }  // namespace VeskaEngine
