@@ -96,19 +96,7 @@ void AppSessionEvents::EnsureInstance() {
 void AppSessionEvents::OnAppOpened() {
     if (AppOpenCloseEvents::_pClosedForPopup())
         return;
-    _openTime.BeginPeriod();
-    switch (SessionOpenTime::Decide(_appClosedLengthMaxSecs)) {
-        case SessionOpenTime::EDecision::BEGIN:
-            BeginSession();
-            break;
-        case SessionOpenTime::EDecision::END_AND_BEGIN:
-            EndSession();
-            BeginSession();
-            break;
-        case SessionOpenTime::EDecision::RESUME:
-            ResumeSession();
-            break;
-    }
+    _openTime.HandleOpen(*this, _appClosedLengthMaxSecs);
 }
 
 void AppSessionEvents::OnAppClosed() {

@@ -43,19 +43,7 @@ float SessionFacade::_pEndSessionLength() {
 }
 
 void SessionFacade::OnAppOpened() {
-    _openTime.BeginPeriod();
-    switch (SessionOpenTime::Decide(_appClosedLengthMaxSecs)) {
-        case SessionOpenTime::EDecision::BEGIN:
-            BeginSession();
-            break;
-        case SessionOpenTime::EDecision::END_AND_BEGIN:
-            EndSession();
-            BeginSession();
-            break;
-        case SessionOpenTime::EDecision::RESUME:
-            ResumeSession();
-            break;
-    }
+    _openTime.HandleOpen(*this, _appClosedLengthMaxSecs);
 }
 
 void SessionFacade::OnAppClosed() {

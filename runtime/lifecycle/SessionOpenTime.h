@@ -20,6 +20,25 @@ public:
     /// What the current open means for a session that resumes after closes of up to `maxClosedSecs`.
     static EDecision Decide(float maxClosedSecs);
 
+    /// An open reaches `tracker`: the period begins, then its BeginSession, EndSession then
+    /// BeginSession, or ResumeSession, as `Decide` says.
+    template <class Tracker>
+    void HandleOpen(Tracker& tracker, float maxClosedSecs) {
+        BeginPeriod();
+        switch (Decide(maxClosedSecs)) {
+            case EDecision::BEGIN:
+                tracker.BeginSession();
+                break;
+            case EDecision::END_AND_BEGIN:
+                tracker.EndSession();
+                tracker.BeginSession();
+                break;
+            case EDecision::RESUME:
+                tracker.ResumeSession();
+                break;
+        }
+    }
+
     /// A period begins: this open is handled and the clock is marked.
     void BeginPeriod();
     /// The period ends (at a close): nothing more is counted until the next open.
