@@ -8,6 +8,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "runtime/lifecycle/AppOpenCloseEvents.h"
+#include "runtime/lifecycle/KeepFirstInstance.h"
 #include "runtime/savedata/LocalPrefsUtils.h"
 
 KELMO_REGISTER_TYPE(VeskaEngine::AppSessionEvents)
@@ -123,13 +124,9 @@ void AppSessionEvents::ResumeSession() {
 }
 
 void AppSessionEvents::OnWake() {
-    if (_instance) {
-        platform::Log::Error(std::string(LOG_TAG) + "Singleton instance already exists");
-        platform::Destroy(platform::Ref<platform::Object>(this));
+    if (!VeskaEngine::KeepFirstInstance(_instance, *this, std::string(LOG_TAG) + "Singleton instance already exists")) {
         return;
     }
-    _instance = platform::Ref<AppSessionEvents>(this);
-    platform::Scenes::MarkSurvivor(platform::Ref<platform::Object>(this));
     AppOpenCloseEvents::_pOnAppOpen() += platform::Bind(*this, &AppSessionEvents::OnAppOpened);
     AppOpenCloseEvents::_pOnAppClose() += platform::Bind(*this, &AppSessionEvents::OnAppClosed);
 }

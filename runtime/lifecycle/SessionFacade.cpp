@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
 #include "runtime/lifecycle/AppOpenCloseEvents.h"
+#include "runtime/lifecycle/KeepFirstInstance.h"
 #include "runtime/savedata/SaveDataFacade.h"
 
 KELMO_REGISTER_TYPE(VeskaEngine::SessionFacade)
@@ -83,14 +84,10 @@ InitialisationState SessionFacade::updateInitialisation() {
 }
 
 void SessionFacade::OnWake() {
-    if (_instance) {
-        platform::Log::Error(std::string(LOG_TAG) + "Singleton instance already exists");
-        platform::Destroy(platform::Ref<platform::Object>(this));
+    if (!VeskaEngine::KeepFirstInstance(_instance, *this, std::string(LOG_TAG) + "Singleton instance already exists")) {
         return;
     }
     InitialisationObject::OnWake();
-    _instance = platform::Ref<SessionFacade>(this);
-    platform::Scenes::MarkSurvivor(platform::Ref<platform::Object>(this));
     const auto group = SaveDataFacade::FindOrCreateSaveDataGroup(SAVE_DATA_GROUP_ID);
     _isNewSession.emplace(
         IS_NEW_SESSION_KEY,
