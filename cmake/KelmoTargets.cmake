@@ -10,8 +10,9 @@ function(kelmo_collect_sources SOURCES_VAR)
   set(${SOURCES_VAR} ${result} PARENT_SCOPE)
 endfunction()
 
-# Our static libraries hold type registrations that nothing references by symbol, so every
-# consumer links them whole. Always name them through this function.
+# Our static libraries hold type registrations that nothing references by symbol, so each links
+# the one below it whole and every consumer names only the topmost one it needs, through this
+# function (kelmo_platform ← veska ← kelmo_game).
 function(kelmo_link_whole TARGET SCOPE)
   foreach(lib IN LISTS ARGN)
     target_link_libraries(${TARGET} ${SCOPE} "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")

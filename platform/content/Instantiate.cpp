@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/content/AssetDatabase.h"
-#include "platform/engine/Engine.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/core/Log.h"
 #include "platform/reflect/Reflection.h"
 #include "platform/reflect/SerializationHooks.h"
@@ -102,14 +102,14 @@ SceneObject* Copy(const SceneObject& source, const Placement& placement, CopyMap
         t.SetLocalRotation(Quaternion::Inverse(parent->rotation()) * s.rotation());
     }
     SceneObject* raw = copy.get();
-    Engine& engine = Engine::Current();
+    SceneHost& engine = SceneHost::Current();
     SceneObject* parentObject = parent ? &parent->sceneObject() : nullptr;
-    engine.InsertTree(std::move(copy), engine.activeScene(), parentObject);
+    engine.InsertTree(std::move(copy), engine.activeScene(), parentObject, true);
     return raw;
 }
 
 const SceneObject& RequireSource(const Ref<SceneObject>& source) {
-    if (!source) throw ArgumentNullError("original", "The Object you want to instantiate is null.");
+    if (!source) throw ArgumentNullError("original", "There is nothing to copy: the source is empty.");
     return *source;
 }
 
@@ -127,7 +127,7 @@ Ref<SceneObject> Instantiate(const Ref<SceneObject>& source, Vector3 position, Q
 
 namespace {
 Ref<Component> CopyComponentTree(const Ref<Component>& source, const Placement& placement) {
-    if (!source) throw ArgumentNullError("original", "The Object you want to instantiate is null.");
+    if (!source) throw ArgumentNullError("original", "There is nothing to copy: the source is empty.");
     CopyMap map;
     Copy(source->sceneObject(), placement, map);
     const Object* copy = map.CopyOf(*source);
@@ -145,7 +145,7 @@ Ref<Component> InstantiateComponent(const Ref<Component>& source, Vector3 positi
 }
 
 Ref<DataAsset> InstantiateDataAsset(const Ref<DataAsset>& source) {
-    if (!source) throw ArgumentNullError("original", "The Object you want to instantiate is null.");
+    if (!source) throw ArgumentNullError("original", "There is nothing to copy: the source is empty.");
     const TypeInfo& type = source->GetType();
     if (!type.factory) {
         Log::Error("Cannot copy a data asset of type " + type.qualifiedName);

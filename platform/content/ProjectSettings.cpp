@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "platform/content/AssetDatabase.h"
-#include "platform/engine/Engine.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/core/Log.h"
 #include "platform/json/JsonNode.h"
 

@@ -4,7 +4,8 @@
 #include <filesystem>
 
 #include "platform/content/AssetDatabase.h"
-#include "platform/engine/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -37,7 +38,7 @@ std::vector<std::string> Resources::ListFolder(std::string_view folder) {
 
 LoadOperationPtr Resources::UnloadUnusedAssets() {
     auto op = std::make_shared<LoadOperation>();
-    Engine& engine = Engine::Current();
+    SceneHost& engine = SceneHost::Current();
     const std::int64_t asked = Time::frameCount();
     auto hook = std::make_shared<bool>(false);
     engine.AddPhaseHook(FramePhase::AsyncLoads, [op, asked, hook] {

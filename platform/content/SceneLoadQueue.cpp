@@ -4,7 +4,7 @@
 
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/ContentBuilder.h"
-#include "platform/engine/Engine.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
@@ -17,7 +17,7 @@ void LoadOperation::Complete() {
     completed_.Raise(*this);
 }
 
-SceneLoadQueue::SceneLoadQueue(Engine& engine, AssetDatabase& assets) : engine_(engine), assets_(assets) {}
+SceneLoadQueue::SceneLoadQueue(SceneHost& engine, AssetDatabase& assets) : engine_(engine), assets_(assets) {}
 
 LoadOperationPtr SceneLoadQueue::RequestLoad(std::string name, SceneLoadMode mode, bool async) {
     auto op = std::make_shared<LoadOperation>();
@@ -133,7 +133,7 @@ bool SceneLoadQueue::LoadNow(const std::string& name, SceneLoadMode mode) {
 // ---- the Scenes facade's loading half ------------------------------------------------------
 
 namespace {
-SceneLoadQueue& Manager() { return Engine::Current().sceneLoads(); }
+SceneLoadQueue& Manager() { return SceneHost::Current().sceneLoads(); }
 }  // namespace
 
 void Scenes::LoadScene(const std::string& name, SceneLoadMode mode) { Manager().RequestLoad(name, mode, false); }
@@ -147,14 +147,14 @@ LoadOperationPtr Scenes::LoadSceneAsync(int buildIndex, SceneLoadMode mode) {
 LoadOperationPtr Scenes::UnloadSceneAsync(Scene& scene) { return Manager().RequestUnload(scene); }
 
 Scene* Scenes::GetSceneByName(std::string_view name) {
-    for (const auto& s : Engine::Current().loadedScenes()) {
+    for (const auto& s : SceneHost::Current().loadedScenes()) {
         if (s->name() == name) return s.get();
     }
     return nullptr;
 }
 
 Scene* Scenes::GetSceneByBuildIndex(int buildIndex) {
-    for (const auto& s : Engine::Current().loadedScenes()) {
+    for (const auto& s : SceneHost::Current().loadedScenes()) {
         if (s->buildIndex() == buildIndex && buildIndex >= 0) return s.get();
     }
     return nullptr;

@@ -23,11 +23,11 @@
 namespace platform {
 
 class AssetDatabase;
-class Engine;
+class SceneHost;
 
 class SceneLoadQueue {
 public:
-    SceneLoadQueue(Engine& engine, AssetDatabase& assets);
+    SceneLoadQueue(SceneHost& engine, AssetDatabase& assets);
 
     LoadOperationPtr RequestLoad(std::string name, SceneLoadMode mode, bool async);
     LoadOperationPtr RequestLoad(int buildIndex, SceneLoadMode mode, bool async);
@@ -55,7 +55,7 @@ private:
         LoadOperationPtr op;
     };
 
-    Engine& engine_;
+    SceneHost& engine_;
     AssetDatabase& assets_;
     std::vector<Request> requests_;
     Event<Scene&> activeSceneChanged_;

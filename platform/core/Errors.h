@@ -49,7 +49,7 @@ private:
 
 class ArgumentNullError : public ArgumentNamedError {
 public:
-    explicit ArgumentNullError(std::string paramName, const std::string& message = "Value cannot be null.")
+    explicit ArgumentNullError(std::string paramName, const std::string& message = "A required argument is missing.")
         : ArgumentNamedError(message, std::move(paramName)) {}
     const char* TypeName() const noexcept override { return "ArgumentNullError"; }
 };
@@ -57,7 +57,7 @@ public:
 class ArgumentOutOfRangeError : public ArgumentNamedError {
 public:
     explicit ArgumentOutOfRangeError(std::string paramName,
-                                     const std::string& message = "Specified argument was out of the range of valid values.")
+                                     const std::string& message = "An argument lies outside the values it may take.")
         : ArgumentNamedError(message, std::move(paramName)) {}
     const char* TypeName() const noexcept override { return "ArgumentOutOfRangeError"; }
 };

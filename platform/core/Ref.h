@@ -76,9 +76,9 @@ private:
     }
 
     T& Checked() const {
-        if (!IsSet()) throw NullReferenceError("Object reference not set to an instance of an object.");
+        if (!IsSet()) throw NullReferenceError("The reference is empty: it names no object.");
         T* object = Get();
-        if (!object) throw DeadReferenceError("The object has been destroyed but you are still trying to access it.");
+        if (!object) throw DeadReferenceError("The referenced object no longer exists: it was destroyed.");
         return *object;
     }
 

@@ -1,8 +1,6 @@
 #include "platform/core/TypeInfo.h"
 
 #include <map>
-
-#include "platform/reflect/Reflection.h"
 #include <unordered_map>
 
 namespace platform {

@@ -18,6 +18,13 @@ namespace platform {
 
 class Object;
 struct FieldInfo;
+/// Frees a field description; defined with it in the reflection registry, so that this layer
+/// needs only its declaration. Takes over from a plain `std::unique_ptr<FieldInfo>`.
+struct FieldInfoDeleter {
+    FieldInfoDeleter() = default;
+    FieldInfoDeleter(std::default_delete<FieldInfo>) {}
+    void operator()(FieldInfo* field) const;
+};
 
 struct TypeInfo {
     TypeInfo(std::type_index id, std::string qualifiedName, const TypeInfo* base);
@@ -40,7 +47,7 @@ struct TypeInfo {
     bool isRecord = false;
 
     /// Fields and properties this class declares itself, in declared order (see Reflection.h).
-    std::vector<std::unique_ptr<FieldInfo>> fields;
+    std::vector<std::unique_ptr<FieldInfo, FieldInfoDeleter>> fields;
     /// Converts an Object of this type to the address its field accessors expect.
     void* (*fromObject)(Object*) = nullptr;
     bool reflected = false;

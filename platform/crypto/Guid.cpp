@@ -68,7 +68,7 @@ Guid Guid::Parse(std::string_view text) {
     if (auto guid = TryParse(text)) {
         return *guid;
     }
-    throw FormatError("Guid should contain 32 digits with 4 dashes (xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx).");
+    throw FormatError("A GUID is 32 hexadecimal digits in groups of 8-4-4-4-12.");
 }
 
 std::string Guid::ToString() const {

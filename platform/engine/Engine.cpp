@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/content/AssetDatabase.h"
+#include "platform/content/Resources.h"
 #include "platform/content/SceneLoadQueue.h"
 #include "platform/core/Assert.h"
 #include "platform/scene/DelayedCallScheduler.h"
@@ -32,9 +33,14 @@ Engine::BusyScope::~BusyScope() {
     if (--engine.busy_ == 0) engine.CollectGarbage();
 }
 
+void Engine::LeaveCallbacks() {
+    if (--busy_ == 0) CollectGarbage();
+}
+
 Engine::Engine(EngineConfig config) : config_(config), random_(config.randomSeed) {
     if (g_current) throw InvalidOperationError("Only one engine may run at a time");
     g_current = this;
+    SceneHost::Install(this);
     time_.frameStep = config.frameStep;
     time_.fixedStep = config.fixedStep;
     log_.SetStderrEnabled(config.logToStderr);
@@ -68,6 +74,7 @@ Engine::Engine(EngineConfig config) : config_(config), random_(config.randomSeed
     Graphics::Install(graphics_.get());
     sceneLoads_ = std::make_unique<SceneLoadQueue>(*this, *assets_);
     http_ = std::make_unique<HttpClient>(*this);
+    http_->SetBundleOpener([](std::string_view bytes) { return Ref<Object>(AssetBundle::FromBytes(bytes)); });
     AddPhaseHook(FramePhase::Network, [this] { http_->Poll(); });
     AddPhaseHook(FramePhase::AsyncLoads, [this] { sceneLoads_->AdvanceAsync(); });
     AddPhaseHook(FramePhase::SceneLoads, [this] { sceneLoads_->CompleteRequests(); });
@@ -97,6 +104,7 @@ Engine::~Engine() {
     Time::Install(nullptr);
     Log::Install(nullptr);
     g_current = nullptr;
+    SceneHost::Install(nullptr);
 }
 
 Engine& Engine::Current() {

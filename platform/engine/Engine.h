@@ -22,6 +22,7 @@
 #include "platform/math/Random.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Time.h"
+#include "platform/scene/SceneHost.h"
 
 namespace platform {
 
@@ -35,22 +36,6 @@ class RoutineScheduler;
 class SceneLoadQueue;
 class Scene;
 class SceneObject;
-
-/// Points of the frame where subsystems of the engine layer hook their work.
-enum class FramePhase {
-    Input,
-    Physics,        // after OnPhysicsStep, inside every physics step
-    DelayedCalls,
-    Routines,
-    Tweens,
-    Animation,
-    UIEvents,
-    Network,
-    AsyncLoads,
-    FrameEnd,       // end-of-frame waits
-    SceneLoads,
-    Count
-};
 
 struct EngineConfig {
     /// Seconds per frame of the fixed-step clock.
@@ -69,7 +54,7 @@ struct EngineConfig {
     class IPrefsStore* prefsStore = nullptr;
 };
 
-class Engine {
+class Engine final : public SceneHost {
 public:
     explicit Engine(EngineConfig config = {});
     /// Frees every object without callbacks (use Quit first for the full path).
@@ -80,18 +65,13 @@ public:
     static Engine& Current();
     static Engine* TryCurrent();
 
-    LogService& log() { return log_; }
+    LogService& log() override { return log_; }
     TimeState& time() { return time_; }
     RandomGenerator& random() { return random_; }
     IPrefsStore& prefs() { return *prefs_; }
     /// The settable device clock (headless runs); null when the host's clock is used.
     SettableDeviceClock* settableClock() { return settableClock_.get(); }
-    /// The routines of every component (Component::StartRoutine and friends).
-    RoutineScheduler& routines() { return *routines_; }
     AssetDatabase& assets() { return *assets_; }
-    SceneLoadQueue& sceneLoads() { return *sceneLoads_; }
-    /// The delayed calls of every component (Component::Invoke and friends).
-    DelayedCallScheduler& delayedCalls() { return *delayedCalls_; }
     /// The HTTP client, polled in every frame's network phase.
     HttpClient& http() { return *http_; }
     /// This frame's recorded draws (`Graphics`).
@@ -121,60 +101,43 @@ public:
     void ComeToForeground();
 
     /// Adds work at a point of the frame; hooks of one phase run in the order added.
-    void AddPhaseHook(FramePhase phase, std::function<void()> hook);
+    void AddPhaseHook(FramePhase phase, std::function<void()> hook) override;
 
     // Destruction.
     void Destroy(const Ref<Object>& object);
     void DestroyNow(const Ref<Object>& object);
     void RunDestructionPhase();
 
-    /// Calls `fn`, catching and logging (type Exception, with the context object) anything it
-    /// throws: the callback boundary.
-    template <class F>
-    void Guard(const Object* context, F&& fn) {
-        try {
-            fn();
-        } catch (const std::exception& e) {
-            LogException(e, context);
-        } catch (...) {
-            LogUnknownException(context);
-        }
-    }
-
-    /// Called when a component stops: destroyed, or its object leaves the hierarchy's active
-    /// state. Routines and other per-component work hook here.
-    void AddComponentStopHandler(std::function<void(Component&, bool destroyed)> handler);
-
     // Scenes.
     Scene& startupScene() { return *scenes_.front(); }
-    Scene& activeScene() { return *activeScene_; }
-    void SetActiveScene(Scene& scene);
-    Scene& survivorScene() { return *survivor_; }
-    Scene& CreateScene(std::string name, int buildIndex = -1);
-    const std::vector<std::unique_ptr<Scene>>& loadedScenes() const { return scenes_; }
-    /// Destroys every object of the scene now and removes it from the loaded scenes.
-    void UnloadSceneNow(Scene& scene);
+    Scene& activeScene() override { return *activeScene_; }
+    void SetActiveScene(Scene& scene) override;
+    Scene& survivorScene() override { return *survivor_; }
+    const std::vector<std::unique_ptr<Scene>>& loadedScenes() const override { return scenes_; }
 
     /// Live components that have woken, in pass order.
     std::size_t wokenComponentCount() const { return passList_.size(); }
     std::size_t liveObjectCount() const;
 
-    // Lifecycle entry points used by SceneObject and Component.
-    void OnComponentAttached(Component& component);
-    void OnActiveChanged(SceneObject& object, bool wasActiveInHierarchy);
-    void OnEnabledChanged(Component& component);
-    void MoveToScene(SceneObject& root, Scene& target);
-    /// Moves `object` under `parent` (a root of its scene when null), running the activation
-    /// callbacks when its active-in-hierarchy state changes.
-    void Reparent(SceneObject& object, SceneObject* parent);
-    /// Content layer: inserts a fully built detached tree into `scene` (or under `parent`, in
-    /// its scene), then wakes what is active in the hierarchy unless `wake` is false.
-    void InsertTree(std::unique_ptr<SceneObject> root, Scene& scene, SceneObject* parent, bool wake = true);
-    /// Wakes and enables an inserted tree (what is active in the hierarchy).
-    void WakeTree(SceneObject& root);
-
 private:
-    friend class RoutineScheduler;  // runs routine code under a BusyScope
+    // The scene host's entry points, for the engine layer's own pieces (SceneHost.h).
+    void OnComponentAttached(Component& component) override;
+    void OnActiveChanged(SceneObject& object, bool wasActiveInHierarchy) override;
+    void OnEnabledChanged(Component& component) override;
+    void Reparent(SceneObject& object, SceneObject* parent) override;
+    void MoveToScene(SceneObject& root, Scene& target) override;
+    void InsertTree(std::unique_ptr<SceneObject> root, Scene& scene, SceneObject* parent, bool wake) override;
+    void WakeTree(SceneObject& root) override;
+    Scene& CreateScene(std::string name, int buildIndex) override;
+    void UnloadSceneNow(Scene& scene) override;
+    RoutineScheduler& routines() override { return *routines_; }
+    DelayedCallScheduler& delayedCalls() override { return *delayedCalls_; }
+    SceneLoadQueue& sceneLoads() override { return *sceneLoads_; }
+    void AddComponentStopHandler(std::function<void(Component&, bool destroyed)> handler) override;
+    void ReportException(const std::exception& e, const Object* context) override { LogException(e, context); }
+    void ReportUnknownException(const Object* context) override { LogUnknownException(context); }
+    void EnterCallbacks() override { ++busy_; }
+    void LeaveCallbacks() override;
 
     // Held by every entry point that runs callbacks: memory of objects destroyed meanwhile is
     // kept until the outermost scope ends, so nothing in flight ever touches freed memory.

@@ -92,7 +92,7 @@ float Color::operator[](int index) const {
 
 float& Color::operator[](int index) {
     static constexpr float Color::*kComponents[] = {&Color::r, &Color::g, &Color::b, &Color::a};
-    return detail::Component(*this, kComponents, index, "Invalid Color index!");
+    return detail::Component(*this, kComponents, index, "A colour has components 0 to 3.");
 }
 
 std::string Color::ToString() const {

@@ -90,8 +90,8 @@ float Matrix4::operator()(int row, int column) const {
 }
 
 float& Matrix4::operator()(int row, int column) {
-    CheckIndex(row, 4, "Invalid matrix index!");
-    CheckIndex(column, 4, "Invalid matrix index!");
+    CheckIndex(row, 4, "A matrix element index is out of range.");
+    CheckIndex(column, 4, "A matrix element index is out of range.");
     return this->*kElements[row + column * 4];
 }
 
@@ -100,18 +100,18 @@ float Matrix4::operator[](int index) const {
 }
 
 float& Matrix4::operator[](int index) {
-    CheckIndex(index, 16, "Invalid matrix index!");
+    CheckIndex(index, 16, "A matrix element index is out of range.");
     return this->*kElements[index];
 }
 
 Vector4 Matrix4::GetColumn(int index) const {
-    CheckIndex(index, 4, "Invalid column index!");
+    CheckIndex(index, 4, "A matrix has columns 0 to 3.");
     const Matrix4& m = *this;
     return {m(0, index), m(1, index), m(2, index), m(3, index)};
 }
 
 void Matrix4::SetColumn(int index, Vector4 column) {
-    CheckIndex(index, 4, "Invalid column index!");
+    CheckIndex(index, 4, "A matrix has columns 0 to 3.");
     Matrix4& m = *this;
     m(0, index) = column.x;
     m(1, index) = column.y;
@@ -120,7 +120,7 @@ void Matrix4::SetColumn(int index, Vector4 column) {
 }
 
 Vector4 Matrix4::GetRow(int index) const {
-    CheckIndex(index, 4, "Invalid row index!");
+    CheckIndex(index, 4, "A matrix has rows 0 to 3.");
     const Matrix4& m = *this;
     return {m(index, 0), m(index, 1), m(index, 2), m(index, 3)};
 }

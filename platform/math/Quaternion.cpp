@@ -213,7 +213,7 @@ float Quaternion::operator[](int index) const {
 float& Quaternion::operator[](int index) {
     static constexpr float Quaternion::*kComponents[] = {&Quaternion::x, &Quaternion::y, &Quaternion::z,
                                                          &Quaternion::w};
-    return detail::Component(*this, kComponents, index, "Invalid Quaternion index!");
+    return detail::Component(*this, kComponents, index, "A quaternion has components 0 to 3.");
 }
 
 std::string Quaternion::ToString() const {

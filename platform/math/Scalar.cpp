@@ -51,7 +51,7 @@ float Scalar::Abs(float f) {
 }
 int Scalar::Abs(int value) {
     if (value == INT_MIN)
-        throw OverflowError("Negating the minimum value of a twos complement number is invalid.");
+        throw OverflowError("The smallest value has no negative counterpart.");
     return value < 0 ? -value : value;
 }
 float Scalar::Floor(float f) {

@@ -33,7 +33,7 @@ float Vector2::operator[](int index) const {
 
 float& Vector2::operator[](int index) {
     static constexpr float Vector2::*kComponents[] = {&Vector2::x, &Vector2::y};
-    return detail::Component(*this, kComponents, index, "Invalid Vector2 index!");
+    return detail::Component(*this, kComponents, index, "A two-component vector has components 0 to 1.");
 }
 
 std::string Vector2::ToString() const {

@@ -33,7 +33,7 @@ float Vector3::operator[](int index) const {
 
 float& Vector3::operator[](int index) {
     static constexpr float Vector3::*kComponents[] = {&Vector3::x, &Vector3::y, &Vector3::z};
-    return detail::Component(*this, kComponents, index, "Invalid Vector3 index!");
+    return detail::Component(*this, kComponents, index, "A three-component vector has components 0 to 2.");
 }
 
 std::string Vector3::ToString() const {

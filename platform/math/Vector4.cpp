@@ -35,7 +35,7 @@ float Vector4::operator[](int index) const {
 
 float& Vector4::operator[](int index) {
     static constexpr float Vector4::*kComponents[] = {&Vector4::x, &Vector4::y, &Vector4::z, &Vector4::w};
-    return detail::Component(*this, kComponents, index, "Invalid Vector4 index!");
+    return detail::Component(*this, kComponents, index, "A four-component vector has components 0 to 3.");
 }
 
 std::string Vector4::ToString() const {

@@ -7,8 +7,7 @@
 #include <mutex>
 #include <sstream>
 
-#include "platform/content/Resources.h"
-#include "platform/engine/Engine.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/io/Paths.h"
 #include "platform/net/FileUrl.h"
 #include "platform/text/TextCase.h"
@@ -80,10 +79,6 @@ std::string HttpOperation::text() const {
     return out;
 }
 
-Ref<AssetBundle> HttpOperation::bundle() const {
-    return RefCast<AssetBundle>(bundle_);
-}
-
 void HttpOperation::Dispose() {
     if (disposed_)
         return;
@@ -99,7 +94,7 @@ void HttpOperation::Dispose() {
 
 // ---- the client ---------------------------------------------------------------------------
 
-HttpClient::HttpClient(Engine& engine) : engine_(engine) {
+HttpClient::HttpClient(SceneHost& engine) : engine_(engine) {
     if (GlobalInit())
         multi_ = curl_multi_init();
 }
@@ -345,7 +340,7 @@ void HttpClient::UpdateProgress(HttpOperation& op) {
 }
 
 void HttpClient::OpenBundle(HttpOperation& op) {
-    engine_.Guard(nullptr, [&] { op.bundle_ = AssetBundle::FromBytes(op.bytes_); });
+    engine_.Guard(nullptr, [&] { if (bundleOpener_) op.bundle_ = bundleOpener_(op.bytes_); });
     if (!op.bundle_)
         op.error_ = "The received data is not a bundle";
 }

@@ -9,6 +9,8 @@
 // server's certificate and name.
 
 #include <cstddef>
+#include <functional>
+#include <string_view>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,11 +21,11 @@
 
 namespace platform {
 
-class Engine;
+class SceneHost;
 
 class HttpClient {
 public:
-    explicit HttpClient(Engine& engine);
+    explicit HttpClient(SceneHost& engine);
     /// Ends every running operation with the error "Request disposed", without completion calls.
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
@@ -36,6 +38,10 @@ public:
 
     /// One poll; the engine calls it in every frame's network phase.
     void Poll();
+
+    /// Opens a bundle from received bytes for the bundle receiver (the content layer's), empty
+    /// when the bytes are not one. Without an opener every bundle response fails.
+    void SetBundleOpener(std::function<Ref<Object>(std::string_view bytes)> opener) { bundleOpener_ = std::move(opener); }
 
     /// Operations sent and not yet finished.
     std::size_t runningCount() const { return running_.size(); }
@@ -54,7 +60,8 @@ private:
     void OpenBundle(HttpOperation& op);
     static std::size_t OnHeaderData(char* data, std::size_t size, std::size_t count, void* op);
 
-    Engine& engine_;
+    SceneHost& engine_;
+    std::function<Ref<Object>(std::string_view)> bundleOpener_;
     void* multi_ = nullptr;
     std::vector<HttpOperationPtr> running_;
     std::vector<HttpOperationPtr> finished_;  // completions still to run in this poll

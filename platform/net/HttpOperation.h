@@ -56,7 +56,11 @@ public:
     /// by U+FFFD.
     std::string text() const;
     /// The bundle opened by a bundle receiver from a successful response; empty otherwise.
-    Ref<AssetBundle> bundle() const;
+    /// (A template so that this layer needs no content header: the caller's `AssetBundle`.)
+    template <class Bundle = AssetBundle>
+    Ref<Bundle> bundle() const {
+        return RefCast<Bundle>(bundle_);
+    }
 
     /// Ends a running request at once (no completion call; error "Request disposed") and frees
     /// what it received. Safe to call at any time, more than once.

@@ -4,6 +4,8 @@
 
 namespace platform {
 
+void FieldInfoDeleter::operator()(FieldInfo* field) const { delete field; }
+
 std::string_view EnumInfo::NameOf(std::int64_t value) const {
     for (const auto& [v, n] : members) {
         if (v == value) return n;

@@ -22,7 +22,7 @@ Ref<Texture> Texture::Create(int width, int height) {
 
 ColorBytes Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
-        throw IndexOutOfRangeError("Texture coordinates out of bounds");
+        throw IndexOutOfRangeError("The pixel lies outside the texture");
     return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                    static_cast<std::size_t>(x)];
 }
@@ -33,7 +33,7 @@ void Texture::Fill(Color colour) {
 
 void Texture::SetPixels(const std::vector<Color>& colours) {
     if (colours.size() != pixels_.size())
-        throw ArgumentError("Array size must be at least width*height");
+        throw ArgumentError("Fewer colours than the texture has pixels");
     for (std::size_t i = 0; i < colours.size(); ++i)
         pixels_[i] = ColorBytes(colours[i]);
 }

@@ -1,7 +1,7 @@
 #include "platform/scene/Component.h"
 
 #include "platform/scene/DelayedCallScheduler.h"
-#include "platform/engine/Engine.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/scene/RoutineScheduler.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
@@ -22,7 +22,7 @@ void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (owner_ && IsAlive()) {
-        if (Engine* engine = Engine::TryCurrent()) engine->OnEnabledChanged(*this);
+        if (SceneHost* engine = SceneHost::TryCurrent()) engine->OnEnabledChanged(*this);
     }
 }
 
@@ -42,22 +42,22 @@ void Component::SetName(std::string name) {
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-    return Engine::Current().routines().Start(*this, std::move(routine));
+    return SceneHost::Current().routines().Start(*this, std::move(routine));
 }
-void Component::StopRoutine(RoutineHandle handle) { Engine::Current().routines().Stop(*this, handle); }
-void Component::StopAllRoutines() { Engine::Current().routines().StopAll(*this); }
+void Component::StopRoutine(RoutineHandle handle) { SceneHost::Current().routines().Stop(*this, handle); }
+void Component::StopAllRoutines() { SceneHost::Current().routines().StopAll(*this); }
 
 void Component::Invoke(const Delegate<void()>& call, float seconds) {
-    Engine::Current().delayedCalls().Invoke(*this, call, seconds);
+    SceneHost::Current().delayedCalls().Invoke(*this, call, seconds);
 }
 void Component::InvokeRepeating(const Delegate<void()>& call, float delay, float interval) {
-    Engine::Current().delayedCalls().InvokeRepeating(*this, call, delay, interval);
+    SceneHost::Current().delayedCalls().InvokeRepeating(*this, call, delay, interval);
 }
-void Component::CancelInvoke() { Engine::Current().delayedCalls().Cancel(*this); }
-void Component::CancelInvoke(const Delegate<void()>& call) { Engine::Current().delayedCalls().Cancel(*this, call); }
-bool Component::IsInvoking() const { return Engine::Current().delayedCalls().IsInvoking(*this); }
+void Component::CancelInvoke() { SceneHost::Current().delayedCalls().Cancel(*this); }
+void Component::CancelInvoke(const Delegate<void()>& call) { SceneHost::Current().delayedCalls().Cancel(*this, call); }
+bool Component::IsInvoking() const { return SceneHost::Current().delayedCalls().IsInvoking(*this); }
 bool Component::IsInvoking(const Delegate<void()>& call) const {
-    return Engine::Current().delayedCalls().IsInvoking(*this, call);
+    return SceneHost::Current().delayedCalls().IsInvoking(*this, call);
 }
 
 }  // namespace platform

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/engine/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/core/Time.h"
 #include "platform/core/detail/Seconds.h"
 #include "platform/scene/Component.h"
@@ -14,7 +15,7 @@ namespace {
 constexpr double kDueTolerance = 1e-9;
 }  // namespace
 
-DelayedCallScheduler::DelayedCallScheduler(Engine& engine) : engine_(engine) {
+DelayedCallScheduler::DelayedCallScheduler(SceneHost& engine) : engine_(engine) {
     engine.AddPhaseHook(FramePhase::DelayedCalls, [this] { RunDue(); });
     engine.AddComponentStopHandler([this](Component& component, bool destroyed) {
         if (destroyed) Cancel(component);

@@ -23,14 +23,14 @@
 namespace platform {
 
 class Component;
-class Engine;
+class SceneHost;
 
 class DelayedCallScheduler {
 public:
     using Call = Delegate<void()>;
 
     /// Hooks its pass and the component stop handler into `engine`.
-    explicit DelayedCallScheduler(Engine& engine);
+    explicit DelayedCallScheduler(SceneHost& engine);
     DelayedCallScheduler(const DelayedCallScheduler&) = delete;
     DelayedCallScheduler& operator=(const DelayedCallScheduler&) = delete;
 
@@ -66,7 +66,7 @@ private:
     template <class Pred>
     void EraseIf(Component& host, Pred pred);
 
-    Engine& engine_;
+    SceneHost& engine_;
     std::vector<Entry> heap_;      // min-heap on (due, id)
     std::vector<Entry> incoming_;  // scheduled during a pass; joins the heap after it
     std::uint64_t nextId_ = 1;

@@ -1,6 +1,6 @@
 #include "platform/scene/Routine.h"
 
-#include "platform/engine/Engine.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/core/Errors.h"
 #include "platform/scene/RoutineScheduler.h"
 #include "platform/core/Time.h"
@@ -46,7 +46,7 @@ void RoutinePromise::unhandled_exception() {
         error = std::current_exception();
         return;
     }
-    if (Engine* engine = Engine::TryCurrent()) {
+    if (SceneHost* engine = SceneHost::TryCurrent()) {
         engine->Guard(owner, [] { std::rethrow_exception(std::current_exception()); });
     }
 }

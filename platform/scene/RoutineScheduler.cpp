@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/engine/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Time.h"
 #include "platform/scene/Component.h"
@@ -24,7 +25,7 @@ bool IsBusy(const RoutinePromise& root) {
 }
 }  // namespace
 
-RoutineScheduler::RoutineScheduler(Engine& engine) : engine_(engine) {
+RoutineScheduler::RoutineScheduler(SceneHost& engine) : engine_(engine) {
     engine.AddPhaseHook(FramePhase::Routines, [this] { ResumeDue(); });
     engine.AddPhaseHook(FramePhase::FrameEnd, [this] { ResumeFrameEnd(); });
     engine.AddComponentStopHandler([this](Component& component, bool) { StopAll(component); });
@@ -45,24 +46,24 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     if (!routine) throw ArgumentNullError("routine");
     if (!owner.IsAlive()) {
         engine_.log().Write(LogType::Error,
-                            "Routine couldn't be started because the component has been destroyed", &owner);
+                            "No routine starts on a destroyed component", &owner);
         return {};
     }
     const SceneObject& object = owner.sceneObject();
     if (object.isTemplate() || !object.activeInHierarchy()) {
         engine_.log().Write(
             LogType::Error,
-            "Routine couldn't be started because the object '" + object.name() + "' is inactive", &owner);
+            "No routine starts on the inactive object '" + object.name() + "'", &owner);
         return {};
     }
     // The engine reports stops only for woken components: a routine of one that never woke
     // could outlive it.
     if (!owner.hasWoken()) {
         engine_.log().Write(LogType::Error,
-                            "Routine couldn't be started because the component has not woken yet", &owner);
+                            "No routine starts on a component that has not woken", &owner);
         return {};
     }
-    Engine::BusyScope busy(engine_);
+    SceneHost::CallbackScope busy(engine_);
     RoutinePromise& p = routine.Release().promise();
     p.owner = &owner;
     Register(p);

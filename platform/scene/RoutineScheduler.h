@@ -18,12 +18,12 @@
 namespace platform {
 
 class Component;
-class Engine;
+class SceneHost;
 
 class RoutineScheduler {
 public:
     /// Hooks its passes and the component stop handler into `engine`.
-    explicit RoutineScheduler(Engine& engine);
+    explicit RoutineScheduler(SceneHost& engine);
     /// Destroys every routine still running, without resuming any.
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
@@ -72,7 +72,7 @@ private:
     void FlushStops();
     void Compact();
 
-    Engine& engine_;
+    SceneHost& engine_;
     std::vector<Slot> slots_;  // ordered by id, which is start order
     std::vector<RoutinePromise*> deferredStops_;
     std::vector<RoutinePromise*> scratch_;

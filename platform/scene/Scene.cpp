@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/engine/Engine.h"
+#include "platform/scene/SceneHost.h"
 
 namespace platform {
 
@@ -33,12 +33,12 @@ std::unique_ptr<SceneObject> Scene::RemoveRoot(SceneObject* object) {
     return owned;
 }
 
-Scene& Scenes::CreateScene(std::string name) { return Engine::Current().CreateScene(std::move(name)); }
-Scene& Scenes::activeScene() { return Engine::Current().activeScene(); }
-void Scenes::SetActiveScene(Scene& scene) { Engine::Current().SetActiveScene(scene); }
-std::size_t Scenes::sceneCount() { return Engine::Current().loadedScenes().size(); }
-Scene& Scenes::GetSceneAt(std::size_t index) { return *Engine::Current().loadedScenes().at(index); }
-Scene& Scenes::survivorScene() { return Engine::Current().survivorScene(); }
+Scene& Scenes::CreateScene(std::string name) { return SceneHost::Current().CreateScene(std::move(name), -1); }
+Scene& Scenes::activeScene() { return SceneHost::Current().activeScene(); }
+void Scenes::SetActiveScene(Scene& scene) { SceneHost::Current().SetActiveScene(scene); }
+std::size_t Scenes::sceneCount() { return SceneHost::Current().loadedScenes().size(); }
+Scene& Scenes::GetSceneAt(std::size_t index) { return *SceneHost::Current().loadedScenes().at(index); }
+Scene& Scenes::survivorScene() { return SceneHost::Current().survivorScene(); }
 
 void Scenes::MarkSurvivor(const Ref<Object>& object) {
     Object* o = object.Get();
@@ -47,12 +47,12 @@ void Scenes::MarkSurvivor(const Ref<Object>& object) {
         if (auto* c = dynamic_cast<Component*>(o)) target = &c->sceneObject();
     }
     if (!target || target->isTemplate()) return;
-    Engine& engine = Engine::Current();
+    SceneHost& engine = SceneHost::Current();
     engine.MoveToScene(target->root(), engine.survivorScene());
 }
 
 void Scenes::VisitObjects(bool includeInactive, const std::function<bool(const SceneObject&)>& visit) {
-    Engine& engine = Engine::Current();
+    SceneHost& engine = SceneHost::Current();
     auto visitScene = [&](const Scene& scene) {
         for (std::size_t i = 0; i < scene.rootCount(); ++i) {
             const SceneObject& root = scene.GetRoot(i);

@@ -1,6 +1,6 @@
 #include "platform/scene/SceneObject.h"
 
-#include "platform/engine/Engine.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Transform.h"
@@ -30,7 +30,7 @@ std::unique_ptr<SceneObject> SceneObject::CreateDetached(std::string name) {
 }
 
 Ref<SceneObject> SceneObject::Create(std::string name, const Ref<Transform>& parent) {
-    Engine& engine = Engine::Current();
+    SceneHost& engine = SceneHost::Current();
     auto object = std::make_unique<SceneObject>();
     SceneObject* raw = object.get();
     raw->SetName(std::move(name));
@@ -56,7 +56,7 @@ void SceneObject::SetActive(bool active) {
     activeSelf_ = active;
     RefreshActiveFlags();
     if (isTemplate() || !IsAlive()) return;
-    if (Engine* engine = Engine::TryCurrent()) engine->OnActiveChanged(*this, wasActive);
+    if (SceneHost* engine = SceneHost::TryCurrent()) engine->OnActiveChanged(*this, wasActive);
 }
 
 void SceneObject::SetName(std::string name) {
@@ -87,7 +87,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     raw->owner_ = this;
     raw->Object::SetName(name());
     components_.push_back(std::move(component));
-    if (Engine* engine = Engine::TryCurrent()) engine->OnComponentAttached(*raw);
+    if (SceneHost* engine = SceneHost::TryCurrent()) engine->OnComponentAttached(*raw);
 }
 
 void SceneObject::RefreshActiveFlags() {

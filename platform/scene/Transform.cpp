@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Assert.h"
-#include "platform/engine/Engine.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
 
@@ -21,7 +21,7 @@ Transform* Transform::parent() const {
 }
 
 Transform& Transform::GetChild(std::size_t index) const {
-    if (index >= childCount()) throw IndexOutOfRangeError("Transform child out of bounds");
+    if (index >= childCount()) throw IndexOutOfRangeError("No child at that index");
     return sceneObject().GetChild(index).transform();
 }
 
@@ -179,7 +179,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
         localScale_ = Vector3(divide(keptScale.x, parentScale.x), divide(keptScale.y, parentScale.y),
                               divide(keptScale.z, parentScale.z));
     }
-    Engine::Current().Reparent(self, target);
+    SceneHost::Current().Reparent(self, target);
 }
 
 }  // namespace platform

@@ -8,7 +8,7 @@ namespace platform {
 namespace {
 
 [[noreturn]] void ThrowMalformed() {
-    throw FormatError("Input string was not in a correct format.");
+    throw FormatError("The text does not have the expected form.");
 }
 
 struct Visitor {
@@ -140,9 +140,7 @@ std::string FormatComposite(std::string_view composite, std::initializer_list<Fo
         ++i;
         if (index >= args.size()) {
             throw FormatError(
-                "Index (zero based) must be greater than or equal to zero and less than the size of the "
-                "argument "
-                "list.");
+                "A format item names an argument that is not there.");
         }
         std::string text = (args.begin() + index)->ToText(itemFormat);
         if (alignment > 0) {

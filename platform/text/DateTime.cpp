@@ -59,7 +59,7 @@ std::int64_t DayNumber(int year, int month, int day) {
 DateTime AddRoundedMilliseconds(const DateTime& value, double amount, double millisecondsPerUnit) {
     const double millis = std::trunc(amount * millisecondsPerUnit + (amount >= 0 ? 0.5 : -0.5));
     if (!(millis > -kMaxMillis && millis < kMaxMillis)) {
-        throw ArgumentOutOfRangeError("value", "Value to add was out of range.");
+        throw ArgumentOutOfRangeError("value", "The amount to add is outside the range of dates.");
     }
     return value.AddTicks(static_cast<std::int64_t>(millis) * TimeSpan::kTicksPerMillisecond);
 }
@@ -73,8 +73,7 @@ std::int64_t Clamp(std::int64_t ticks) {
 DateTime::DateTime(std::int64_t ticks, DateTimeKind kind) : ticks_(ticks), kind_(kind) {
     if (ticks < 0 || ticks > kMaxTicks) {
         throw ArgumentOutOfRangeError("ticks",
-                                      "Ticks must be between DateTime.MinValue.Ticks and "
-                                      "DateTime.MaxValue.Ticks.");
+                                      "The tick count lies outside the range of dates.");
     }
 }
 
@@ -83,22 +82,22 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
     : kind_(kind) {
     if (year < 1 || year > 9999) {
         throw ArgumentOutOfRangeError(
-            "year", "Year, Month, and Day parameters describe an un-representable DateTime.");
+            "year", "The year, month and day do not name a representable date.");
     }
     if (month < 1 || month > 12) {
         throw ArgumentOutOfRangeError(
-            "month", "Year, Month, and Day parameters describe an un-representable DateTime.");
+            "month", "The year, month and day do not name a representable date.");
     }
     if (day < 1 || day > DaysInMonth(year, month)) {
         throw ArgumentOutOfRangeError(
-            "day", "Year, Month, and Day parameters describe an un-representable DateTime.");
+            "day", "The year, month and day do not name a representable date.");
     }
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) {
         throw ArgumentOutOfRangeError(
-            "", "Hour, Minute, and Second parameters describe an un-representable DateTime.");
+            "", "The hour, minute and second do not name a representable time of day.");
     }
     if (millisecond < 0 || millisecond > 999) {
-        throw ArgumentOutOfRangeError("millisecond", "Valid values are between 0 and 999, inclusive.");
+        throw ArgumentOutOfRangeError("millisecond", "Milliseconds run from 0 to 999.");
     }
     ticks_ = DayNumber(year, month, day) * TimeSpan::kTicksPerDay + hour * TimeSpan::kTicksPerHour +
              minute * TimeSpan::kTicksPerMinute + second * TimeSpan::kTicksPerSecond +
@@ -121,10 +120,10 @@ bool DateTime::IsLeapYear(int year) {
 
 int DateTime::DaysInMonth(int year, int month) {
     if (month < 1 || month > 12) {
-        throw ArgumentOutOfRangeError("month", "Month must be between one and twelve.");
+        throw ArgumentOutOfRangeError("month", "The month must be from 1 to 12.");
     }
     if (year < 1 || year > 9999) {
-        throw ArgumentOutOfRangeError("year", "Year must be between 1 and 9999.");
+        throw ArgumentOutOfRangeError("year", "The year must be from 1 to 9999.");
     }
     const int* table = IsLeapYear(year) ? kDaysToMonth366 : kDaysToMonth365;
     return table[month] - table[month - 1];
@@ -153,8 +152,7 @@ DateTime DateTime::date() const {
 DateTime DateTime::AddTicks(std::int64_t ticks) const {
     if (ticks > kMaxTicks - ticks_ || ticks < -ticks_) {
         throw ArgumentOutOfRangeError("value",
-                                      "The added or subtracted value results in an un-representable "
-                                      "DateTime.");
+                                      "The result lies outside the range of dates.");
     }
     return DateTime(ticks_ + ticks, kind_, 0);
 }
@@ -162,8 +160,7 @@ DateTime DateTime::AddTicks(std::int64_t ticks) const {
 DateTime DateTime::Subtract(TimeSpan span) const {
     if (span.ticks() == INT64_MIN) {
         throw ArgumentOutOfRangeError("value",
-                                      "The added or subtracted value results in an un-representable "
-                                      "DateTime.");
+                                      "The result lies outside the range of dates.");
     }
     return AddTicks(-span.ticks());
 }
@@ -186,7 +183,7 @@ DateTime DateTime::AddDays(double value) const {
 
 DateTime DateTime::AddMonths(int months) const {
     if (months < -120'000 || months > 120'000) {
-        throw ArgumentOutOfRangeError("months", "Months value must be between +/-120000.");
+        throw ArgumentOutOfRangeError("months", "At most 120000 months can be added or taken away.");
     }
     const Civil c = FromDayNumber(ticks_ / TimeSpan::kTicksPerDay);
     const int index = c.month - 1 + months;
@@ -194,8 +191,7 @@ DateTime DateTime::AddMonths(int months) const {
     const int month = ((index % 12) + 12) % 12 + 1;
     if (year < 1 || year > 9999) {
         throw ArgumentOutOfRangeError("months",
-                                      "The added or subtracted value results in an un-representable "
-                                      "DateTime.");
+                                      "The result lies outside the range of dates.");
     }
     const int day = std::min(c.day, DaysInMonth(year, month));
     return DateTime(DayNumber(year, month, day) * TimeSpan::kTicksPerDay + ticks_ % TimeSpan::kTicksPerDay,
@@ -204,7 +200,7 @@ DateTime DateTime::AddMonths(int months) const {
 
 DateTime DateTime::AddYears(int years) const {
     if (years < -10'000 || years > 10'000) {
-        throw ArgumentOutOfRangeError("years", "Years value must be between +/-10000.");
+        throw ArgumentOutOfRangeError("years", "At most 10000 years can be added or taken away.");
     }
     return AddMonths(years * 12);
 }
@@ -238,7 +234,7 @@ DateTime DateTime::Parse(std::string_view text) {
     if (auto value = TryParse(text)) {
         return *value;
     }
-    throw FormatError("String was not recognized as a valid DateTime.");
+    throw FormatError("The text is not a date and time.");
 }
 
 std::optional<DateTime> DateTime::TryParseExact(std::string_view text, std::string_view format) {
@@ -249,7 +245,7 @@ DateTime DateTime::ParseExact(std::string_view text, std::string_view format) {
     if (auto value = TryParseExact(text, format)) {
         return *value;
     }
-    throw FormatError("String was not recognized as a valid DateTime.");
+    throw FormatError("The text is not a date and time.");
 }
 
 std::optional<DateTime> DateTime::TryParseHttpDate(std::string_view text) {

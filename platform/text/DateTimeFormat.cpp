@@ -21,7 +21,7 @@ constexpr std::array<std::string_view, 12> kMonthNames = {"January",   "February
 constexpr std::array<std::string_view, 12> kMonthAbbreviations = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-[[noreturn]] void ThrowFormat(const char* message = "Input string was not in a correct format.") {
+[[noreturn]] void ThrowFormat(const char* message = "The text does not have the expected form.") {
     throw FormatError(message);
 }
 
@@ -131,7 +131,7 @@ std::string FormatCustom(const DateTime& value, std::string_view format) {
         if (c == '\'' || c == '"') {
             const auto close = format.find(c, i + 1);
             if (close == std::string_view::npos) {
-                ThrowFormat("Cannot find a matching quote character for the character '\"'.");
+                ThrowFormat("A quoted part of the pattern has no closing quote.");
             }
             out.append(format.substr(i + 1, close - i - 1));
             i = close + 1;

@@ -196,10 +196,10 @@ std::optional<T> Optional(const Parsed<T>& parsed) {
 template <typename T>
 T OrThrow(const Parsed<T>& parsed, const char* typeName) {
     if (parsed.failure == Failure::Overflow) {
-        throw OverflowError(std::string("Value was either too large or too small for ") + typeName + ".");
+        throw OverflowError(std::string("The number does not fit in ") + typeName + ".");
     }
     if (parsed.failure == Failure::Format) {
-        throw FormatError("Input string was not in a correct format.");
+        throw FormatError("The text does not have the expected form.");
     }
     return parsed.value;
 }
@@ -259,7 +259,7 @@ float ParseFloat(std::string_view text) {
 bool ParseBool(std::string_view text) {
     auto parsed = ParseBoolean(text);
     if (parsed.failure != Failure::None) {
-        throw FormatError("String was not recognized as a valid Boolean.");
+        throw FormatError("The text is not a boolean (True or False).");
     }
     return parsed.value;
 }

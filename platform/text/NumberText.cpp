@@ -86,7 +86,7 @@ std::optional<StandardFormat> ParseStandard(std::string_view format) {
 }
 
 [[noreturn]] void ThrowInvalidFormat() {
-    throw FormatError("Format specifier was invalid.");
+    throw FormatError("The number format is not one this engine knows.");
 }
 
 void AppendExponent(std::string& out, char letter, int exponent, int minDigits, bool alwaysSign) {

@@ -13,11 +13,11 @@ constexpr double kMaxMilliseconds = static_cast<double>(INT64_MAX / TimeSpan::kT
 
 TimeSpan Interval(double value, double millisecondsPerUnit) {
     if (std::isnan(value)) {
-        throw ArgumentError("TimeSpan does not accept floating point Not-a-Number values.");
+        throw ArgumentError("A time span cannot be made from NaN.");
     }
     const double milliseconds = std::trunc(value * millisecondsPerUnit + (value >= 0 ? 0.5 : -0.5));
     if (!(milliseconds <= kMaxMilliseconds && milliseconds >= -kMaxMilliseconds)) {
-        throw OverflowError("TimeSpan overflowed because the duration is too long.");
+        throw OverflowError("The time span is too long to represent.");
     }
     return TimeSpan(static_cast<std::int64_t>(milliseconds) * TimeSpan::kTicksPerMillisecond);
 }
@@ -34,7 +34,7 @@ TimeSpan::TimeSpan(int days, int hours, int minutes, int seconds, int millisecon
          1000) +
         milliseconds;
     if (__builtin_mul_overflow(totalMilliseconds, kTicksPerMillisecond, &ticks_)) {
-        throw ArgumentOutOfRangeError("", "TimeSpan overflowed because the duration is too long.");
+        throw ArgumentOutOfRangeError("", "The time span is too long to represent.");
     }
 }
 
@@ -57,15 +57,14 @@ TimeSpan TimeSpan::FromMilliseconds(double milliseconds) {
 TimeSpan TimeSpan::Duration() const {
     if (ticks_ == INT64_MIN) {
         throw OverflowError(
-            "The duration cannot be returned for TimeSpan.MinValue because the absolute value of "
-            "TimeSpan.MinValue exceeds the value of TimeSpan.MaxValue.");
+            "The shortest time span has no positive counterpart.");
     }
     return TimeSpan(ticks_ < 0 ? -ticks_ : ticks_);
 }
 
 TimeSpan TimeSpan::Negate() const {
     if (ticks_ == INT64_MIN) {
-        throw OverflowError("Negating the minimum value of a twos complement number is invalid.");
+        throw OverflowError("The smallest value has no negative counterpart.");
     }
     return TimeSpan(-ticks_);
 }
@@ -73,7 +72,7 @@ TimeSpan TimeSpan::Negate() const {
 TimeSpan TimeSpan::operator+(TimeSpan other) const {
     std::int64_t result = 0;
     if (__builtin_add_overflow(ticks_, other.ticks_, &result)) {
-        throw OverflowError("TimeSpan overflowed because the duration is too long.");
+        throw OverflowError("The time span is too long to represent.");
     }
     return TimeSpan(result);
 }
@@ -81,7 +80,7 @@ TimeSpan TimeSpan::operator+(TimeSpan other) const {
 TimeSpan TimeSpan::operator-(TimeSpan other) const {
     std::int64_t result = 0;
     if (__builtin_sub_overflow(ticks_, other.ticks_, &result)) {
-        throw OverflowError("TimeSpan overflowed because the duration is too long.");
+        throw OverflowError("The time span is too long to represent.");
     }
     return TimeSpan(result);
 }

@@ -149,7 +149,7 @@ TEST_F(DelayedCallTest, CallsSurviveDeactivationAndDisablingButNotDestruction) {
     // Destroyed while inactive: the destruction phase ends its calls, and nothing is called after.
     Destroy(c);
     h.Step();
-    EXPECT_EQ(h.engine().delayedCalls().pendingCount(), 0u);
+    EXPECT_EQ(SceneHost::Current().delayedCalls().pendingCount(), 0u);
     h.Step(3);
     EXPECT_EQ(Fires().size(), 3u);
 }

@@ -148,7 +148,7 @@ protected:
         return object->AddComponent<Runner>([&](Runner& r) { r.label = label; });
     }
 
-    RoutineScheduler& routines() { return h.engine().routines(); }
+    RoutineScheduler& routines() { return SceneHost::Current().routines(); }
 
     // The call log without the callbacks every test component gets anyway.
     static std::vector<std::string> Notes() {
@@ -189,7 +189,7 @@ TEST_F(RoutineTest, StartOnAnInactiveObjectLogsAnErrorAndStartsNothing) {
     EXPECT_FALSE(handle);
     // The body never ran.
     EXPECT_TRUE(Notes().empty());
-    EXPECT_TRUE(h.log().Contains(LogType::Error, "because the object 'r' is inactive")) << h.log().Dump();
+    EXPECT_TRUE(h.log().Contains(LogType::Error, "inactive object 'r'")) << h.log().Dump();
     EXPECT_EQ(routines().runningCount(), 0u);
 }
 
@@ -203,7 +203,7 @@ TEST_F(RoutineTest, AComponentThatHasNotWokenCannotStartARoutine) {
     first->onWake = [&](kelmo::test::Recorder&) { started = second->StartRoutine(second->Frames(1)); };
     object->SetActive(true);
     EXPECT_FALSE(started);
-    EXPECT_TRUE(h.log().Contains(LogType::Error, "because the component has not woken yet"))
+    EXPECT_TRUE(h.log().Contains(LogType::Error, "component that has not woken"))
         << h.log().Dump();
     EXPECT_EQ(routines().runningCount(), 0u);
 }
