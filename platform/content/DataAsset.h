@@ -43,7 +43,7 @@ private:
     bool enabled_ = false;
 };
 
-/// Text (or bytes) from the app package, such as the "BuildInfo" resource.
+/// Text (or bytes) from the app package, such as a text resource of the app package.
 class TextResource final : public Object {
     KELMO_OBJECT(TextResource, Object, "platform.TextResource")
 public:

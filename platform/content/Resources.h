@@ -1,7 +1,7 @@
 #pragma once
 // Resources: what assets/resources/ holds, loadable by path below that folder, without the
 // file ending: templates, data assets (a data asset loadable "by the simple name of its type"
-// is the file of that name) and text such as "BuildInfo". Other templates are reached only
+// is the file of that name) and text resources. Other templates are reached only
 // through references. Every load of one path gives the same object.
 
 #include <string>

@@ -2,7 +2,7 @@
 // Run-time type descriptors. Every engine object type and every interface the system
 // queries by type declares one with KELMO_OBJECT / KELMO_INTERFACE; plain classes that only
 // need a name for messages use KELMO_TYPE_NAME. `TypeName<T>()` gives the qualified name
-// ("VeskaEngine.JobManager", or the bare name for global types); `typeid` is never used for
+// ("Studio.Tools.Spawner", or the bare name for global types); `typeid` is never used for
 // names.
 
 #include <cstdint>
@@ -30,7 +30,7 @@ struct TypeInfo {
     TypeInfo(std::type_index id, std::string qualifiedName, const TypeInfo* base);
 
     std::type_index id;
-    /// "VeskaEngine.JobManager"; global types carry the bare name.
+    /// "Studio.Tools.Spawner"; global types carry the bare name.
     std::string qualifiedName;
     /// The part after the last '.'.
     std::string simpleName;
@@ -170,8 +170,8 @@ TypeInfo& DeclareRecordType(std::string_view qualifiedName) {
 
 }  // namespace platform
 
-/// Declares an engine object type: `KELMO_OBJECT(JobManager, platform::Component,
-/// "VeskaEngine.JobManager")`, optionally followed by the interfaces it implements.
+/// Declares an engine object type: `KELMO_OBJECT(Spawner, platform::Component,
+/// "Studio.Tools.Spawner")`, optionally followed by the interfaces it implements.
 #define KELMO_OBJECT(Self, BaseType, QualifiedName, ...)                                          \
 public:                                                                                         \
     static const ::platform::TypeInfo& StaticType() {                                           \
