@@ -16,17 +16,6 @@ namespace {
 constexpr double kRoundPowers10[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
-// Explicit ties-to-even, independent of the floating-point environment's rounding mode.
-double RoundHalfToEven(double v) {
-    const double lower = std::floor(v);
-    const double fraction = v - lower;
-    if (fraction < 0.5)
-        return lower;
-    if (fraction > 0.5)
-        return lower + 1.0;
-    return std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
-}
-
 // The message is built only when there is something to report.
 void CheckComponent(float num, const char* prefix, const std::string& message) {
     if (!std::isfinite(num))
@@ -51,7 +40,7 @@ double RoundToPrecision(double n, int decimalPlaces) {
     // At 1e16 and beyond every double is already a whole number.
     if (std::fabs(n) < 1e16) {
         const double power = kRoundPowers10[decimalPlaces];
-        n = RoundHalfToEven(n * power) / power;
+        n = platform::Scalar::RoundHalfToEven(n * power) / power;
     }
     return n;
 }

@@ -61,18 +61,7 @@ float Scalar::Ceil(float f) {
     return std::ceil(f);
 }
 
-float Scalar::Round(float f) {
-    if (!std::isfinite(f))
-        return f;
-    const float lower = std::floor(f);
-    // Exact: the fraction of a float is itself representable.
-    const float fraction = f - lower;
-    if (fraction < 0.5f)
-        return lower;
-    if (fraction > 0.5f)
-        return lower + 1.0f;
-    return std::fmod(lower, 2.0f) == 0.0f ? lower : lower + 1.0f;
-}
+float Scalar::Round(float f) { return RoundHalfToEven(f); }
 
 // Float to int without undefined behaviour: saturate at the ends of the range, NaN → 0.
 int Scalar::TruncateToInt(float f) {

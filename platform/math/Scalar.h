@@ -2,6 +2,7 @@
 // Scalar math on 32-bit floats. Every operation computes in float (the system's numbers
 // depend on float rounding), angles are radians unless a name or comment says degrees.
 
+#include <cmath>
 #include <limits>
 
 #include "platform/core/TypeInfo.h"
@@ -46,6 +47,18 @@ public:
     static float Ceil(float f);
     /// Rounds to the nearest integer; halves go to the even neighbour (2.5 → 2, 3.5 → 4).
     static float Round(float f);
+    /// Rounds to the nearest integer with halves to the even neighbour, in `F` (float or
+    /// double) and whatever the floating-point rounding mode; non-finite values are returned.
+    template <class F>
+    static F RoundHalfToEven(F v) {
+        if (!std::isfinite(v)) return v;
+        const F lower = std::floor(v);
+        // Exact: the fraction of a binary floating-point value is itself representable.
+        const F fraction = v - lower;
+        if (fraction < F(0.5)) return lower;
+        if (fraction > F(0.5)) return lower + F(1);
+        return std::fmod(lower, F(2)) == F(0) ? lower : lower + F(1);
+    }
     /// The integer conversions saturate: values beyond the int range give its nearest end,
     /// NaN gives 0. `TruncateToInt` drops the fraction (towards zero); it is the one
     /// float-to-int conversion the others and the framework go through.
