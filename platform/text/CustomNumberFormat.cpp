@@ -3,6 +3,8 @@
 #include <climits>
 #include <vector>
 
+#include "platform/text/detail/PatternPiece.h"
+
 namespace platform::detail {
 
 namespace {
@@ -11,15 +13,8 @@ constexpr std::string_view kPerMille = "\xE2\x80\xB0";
 
 // Length of the literal or escape starting at `i` (quotes and backslash), 0 when none.
 std::size_t LiteralLength(std::string_view s, std::size_t i) {
-    const char c = s[i];
-    if (c == '\\') {
-        return i + 1 < s.size() ? 2 : 1;
-    }
-    if (c == '\'' || c == '"') {
-        const auto close = s.find(c, i + 1);
-        return close == std::string_view::npos ? s.size() - i : close - i + 1;
-    }
-    return 0;
+    const PatternPiece piece = ReadPatternPiece(s, i);
+    return piece.kind == PatternPiece::Kind::Plain ? 0 : piece.length;
 }
 
 std::vector<std::string_view> SplitSections(std::string_view format) {
@@ -206,17 +201,9 @@ std::string Emit(const DecimalDigits& value, const Layout& l, std::string_view s
     bool exponentDone = false;
     for (std::size_t i = 0; i < section.size();) {
         const char c = section[i];
-        if (c == '\\') {
-            if (i + 1 < section.size()) {
-                out += section[i + 1];
-            }
-            i += 2;
-            continue;
-        }
-        if (c == '\'' || c == '"') {
-            const auto n = LiteralLength(section, i);
-            out.append(section.substr(i + 1, n >= 2 && section[i + n - 1] == c ? n - 2 : n - 1));
-            i += n;
+        if (const PatternPiece piece = ReadPatternPiece(section, i); piece.kind != PatternPiece::Kind::Plain) {
+            out.append(piece.literal);
+            i += piece.length;
             continue;
         }
         if (auto n = ExponentLength(section, i); n && !exponentDone) {

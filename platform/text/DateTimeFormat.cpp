@@ -6,10 +6,14 @@
 #include "platform/core/DeviceClock.h"
 #include "platform/core/Errors.h"
 #include "platform/text/NumberParse.h"
+#include "platform/text/detail/PatternPiece.h"
 
 namespace platform {
 
 namespace {
+
+using detail::PatternPiece;
+using detail::ReadPatternPiece;
 
 constexpr std::array<std::string_view, 7> kDayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                        "Thursday", "Friday", "Saturday"};
@@ -128,27 +132,23 @@ std::string FormatCustom(const DateTime& value, std::string_view format) {
     std::string out;
     for (std::size_t i = 0; i < format.size();) {
         const char c = format[i];
-        if (c == '\'' || c == '"') {
-            const auto close = format.find(c, i + 1);
-            if (close == std::string_view::npos) {
-                ThrowFormat("A quoted part of the pattern has no closing quote.");
+        if (const PatternPiece piece = ReadPatternPiece(format, i); piece.kind != PatternPiece::Kind::Plain) {
+            if (!piece.complete) {
+                if (piece.kind == PatternPiece::Kind::Quoted)
+                    ThrowFormat("A quoted part of the pattern has no closing quote.");
+                ThrowFormat();
             }
-            out.append(format.substr(i + 1, close - i - 1));
-            i = close + 1;
+            out.append(piece.literal);
+            i += piece.length;
             continue;
         }
-        if (c == '\\' || c == '%') {
+        if (c == '%') {
             if (i + 1 >= format.size()) {
                 ThrowFormat();
             }
-            if (c == '\\') {
-                out += format[i + 1];
-                i += 2;
-            } else {
-                // "%d" is the lone specifier "d", not the standard format "d".
-                out += FormatCustom(value, format.substr(i + 1, 1));
-                i += 2;
-            }
+            // "%d" is the lone specifier "d", not the standard format "d".
+            out += FormatCustom(value, format.substr(i + 1, 1));
+            i += 2;
             continue;
         }
         if (!IsRepeatable(c)) {
@@ -345,24 +345,16 @@ bool ParseInto(std::string_view text, std::string_view format, Fields& f) {
     Cursor in(text);
     for (std::size_t i = 0; i < format.size();) {
         const char c = format[i];
-        if (c == '\'' || c == '"') {
-            const auto close = format.find(c, i + 1);
-            if (close == std::string_view::npos) {
+        if (const PatternPiece piece = ReadPatternPiece(format, i); piece.kind != PatternPiece::Kind::Plain) {
+            if (!piece.complete) {
                 return false;
             }
-            for (std::size_t k = i + 1; k < close; ++k) {
-                if (!in.MatchChar(format[k])) {
+            for (const char k : piece.literal) {
+                if (!in.MatchChar(k)) {
                     return false;
                 }
             }
-            i = close + 1;
-            continue;
-        }
-        if (c == '\\') {
-            if (i + 1 >= format.size() || !in.MatchChar(format[i + 1])) {
-                return false;
-            }
-            i += 2;
+            i += piece.length;
             continue;
         }
         if (c == '%') {
