@@ -9,30 +9,17 @@
 // the key, and only then is the reader called (with the default); an absent key gives the
 // default. Either way the result is cached. A write before any read always reaches the store.
 //
-// Equality is the value type's own: numbers by value (a NaN equals a NaN), texts by their
-// characters (an absent optional text differs from the empty one), date-times by their ticks.
+// Equality is the value type's own (see CachedValue.h).
 
-#include <cmath>
 #include <functional>
 #include <string>
 #include <type_traits>
 #include <utility>
 
 #include "platform/prefs/Prefs.h"
+#include "runtime/savedata/CachedValue.h"
 
 namespace VeskaEngine {
-
-namespace detail {
-/// The handles' value equality (a floating-point NaN equals NaN).
-template <class T>
-bool HandleValueEquals(const T& a, const T& b) {
-    if constexpr (std::is_floating_point_v<T>) {
-        return a == b || (std::isnan(a) && std::isnan(b));
-    } else {
-        return a == b;
-    }
-}
-}  // namespace detail
 
 template <class T>
 class LocalPrefsValue {
@@ -44,7 +31,7 @@ public:
 
     /// A fixed default.
     LocalPrefsValue(std::string key, DGetValue getValue, DSetValue setValue, T defaultValue, bool saveOnSet)
-        : _defaultValue(std::move(defaultValue)),
+        : _cache(std::move(defaultValue)),
           _key(std::move(key)),
           _getValue(std::move(getValue)),
           _setValue(std::move(setValue)),
@@ -55,52 +42,43 @@ public:
     requires std::is_invocable_r_v<T, F&> LocalPrefsValue(std::string key, DGetValue getValue,
                                                           DSetValue setValue, F getDefaultValue,
                                                           bool saveOnSet)
-        : _key(std::move(key)),
+        : _cache(DGetDefaultValue(std::move(getDefaultValue))),
+          _key(std::move(key)),
           _getValue(std::move(getValue)),
           _setValue(std::move(setValue)),
-          _getDefaultValue(std::move(getDefaultValue)),
           _saveOnSet(saveOnSet) {}
 
     /// The cached value, read from the store first when nothing is cached.
     T _pValue() {
-        if (!_hasValue) {
-            _value = platform::Prefs::HasKey(_key) ? _getValue(_key, _pDefaultValue()) : _pDefaultValue();
-            _hasValue = true;
-        }
-        return _value;
+        return _cache.Get([&] { return platform::Prefs::HasKey(_key); },
+                          [&](T defaultValue) { return _getValue(_key, std::move(defaultValue)); });
     }
 
     /// Writes (and flushes with save-on-set) unless the cache already holds an equal value.
     void _pValue(T value) {
-        if (_hasValue && detail::HandleValueEquals(_value, value))
+        if (!_cache.Set(std::move(value)))
             return;
-        _hasValue = true;
-        _value = std::move(value);
-        _setValue(_key, _value);
+        _setValue(_key, _cache.value());
         if (_saveOnSet)
             platform::Prefs::Save();
     }
 
     /// The default getter's result when there is one, else the fixed default.
-    T _pDefaultValue() const { return _getDefaultValue ? _getDefaultValue() : _defaultValue; }
+    T _pDefaultValue() const { return _cache.DefaultValue(); }
 
     /// Empties the cache and deletes the key; flushes with save-on-set.
     void Delete() {
-        _hasValue = false;
-        _value = T{};
+        _cache.Clear();
         platform::Prefs::DeleteKey(_key);
         if (_saveOnSet)
             platform::Prefs::Save();
     }
 
 private:
-    T _value{};
-    T _defaultValue{};
+    detail::CachedValue<T> _cache;
     std::string _key;
     DGetValue _getValue;
     DSetValue _setValue;
-    DGetDefaultValue _getDefaultValue;
-    bool _hasValue = false;
     bool _saveOnSet = false;
 };
 

@@ -17,7 +17,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "runtime/lifecycle/LocalPrefsValue.h"
+#include "runtime/savedata/CachedValue.h"
 #include "runtime/savedata/ISaveDataGroup.h"
 #include "runtime/savedata/SaveDataFacade.h"
 
@@ -34,7 +34,7 @@ public:
     SaveDataValue(std::string key, DGetValue getValue, DSetValue setValue, ValueT defaultValue,
                   std::shared_ptr<ISaveDataGroup> group, bool saveOnSet)
         : _group(std::move(group)),
-          _defaultValue(std::move(defaultValue)),
+          _cache(std::move(defaultValue)),
           _key(std::move(key)),
           _getValue(std::move(getValue)),
           _setValue(std::move(setValue)),
@@ -52,10 +52,10 @@ public:
                                                              std::shared_ptr<ISaveDataGroup> group,
                                                              bool saveOnSet)
         : _group(std::move(group)),
+          _cache(DGetDefaultValue(std::move(getDefaultValue))),
           _key(std::move(key)),
           _getValue(std::move(getValue)),
           _setValue(std::move(setValue)),
-          _getDefaultValue(std::move(getDefaultValue)),
           _saveOnSet(saveOnSet) {}
 
     template <class F>
@@ -67,47 +67,35 @@ public:
                         saveOnSet) {}
 
     ValueT _pValue() {
-        if (!_hasValue) {
-            _value = SaveDataFacade::HasKey(_key, _group.get())
-                         ? _getValue(_key, _pDefaultValue(), _group.get())
-                         : _pDefaultValue();
-            _hasValue = true;
-        }
-        return _value;
+        return _cache.Get([&] { return SaveDataFacade::HasKey(_key, _group.get()); },
+                          [&](ValueT defaultValue) { return _getValue(_key, std::move(defaultValue), _group.get()); });
     }
 
     void _pValue(ValueT value) {
-        if (_hasValue && VeskaEngine::detail::HandleValueEquals(_value, value))
+        if (!_cache.Set(std::move(value)))
             return;
-        _hasValue = true;
-        _value = std::move(value);
-        _setValue(_key, _value, _group.get());
+        _setValue(_key, _cache.value(), _group.get());
         CheckSaveOnSet();
     }
 
     /// Empties the cache and deletes the key from its group.
     void Delete() {
-        _hasValue = false;
-        _value = ValueT{};
+        _cache.Clear();
         SaveDataFacade::DeleteKey(_key, _group.get());
         CheckSaveOnSet();
     }
 
 private:
-    ValueT _pDefaultValue() const { return _getDefaultValue ? _getDefaultValue() : _defaultValue; }
     void CheckSaveOnSet() {
         if (_saveOnSet)
             SaveDataFacade::Save();
     }
 
     std::shared_ptr<ISaveDataGroup> _group;
-    ValueT _value{};
-    ValueT _defaultValue{};
+    VeskaEngine::detail::CachedValue<ValueT> _cache;
     std::string _key;
     DGetValue _getValue;
     DSetValue _setValue;
-    DGetDefaultValue _getDefaultValue;
-    bool _hasValue = false;
     bool _saveOnSet = false;
 };
 
