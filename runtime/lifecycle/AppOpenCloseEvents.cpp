@@ -39,11 +39,6 @@ LocalPrefsValue<float>& SavedAppOpenLength() {
 
 }  // namespace
 
-void AppOpenCloseEvents::LifecycleEvent::Subscribe(Handler handler) {
-    EnsureInstance();
-    _event.Subscribe(std::move(handler));
-}
-
 AppOpenCloseEvents::LifecycleEvent& AppOpenCloseEvents::_pOnAppOpen() {
     static LifecycleEvent event;
     return event;
@@ -92,7 +87,7 @@ void AppOpenCloseEvents::OnAppOpened(bool checkPopup) {
     _wasJustResumed = true;
     if (!checkPopup)
         _isClosedForPopup = false;
-    _pOnAppOpen()._event.Raise();
+    _pOnAppOpen().Raise();
     _isClosedForPopup = false;
     _hasHandledAppOpen = true;
     _hasHandledAppClose = false;
@@ -103,7 +98,7 @@ void AppOpenCloseEvents::OnAppClosed(bool checkPopup) {
         return;
     _isClosedForPopup = checkPopup && CheckClosingForPopup();
     AppClosedTime()._pValue(InternetTime::_pFallbackNow());
-    _pOnAppClose()._event.Raise();
+    _pOnAppClose().Raise();
     _hasHandledAppClose = true;
     _hasHandledAppOpen = false;
 }

@@ -19,6 +19,7 @@
 
 #include "platform/core/Delegate.h"
 #include "platform/core/Event.h"
+#include "runtime/lifecycle/EnsuringEvent.h"
 #include "platform/core/Ref.h"
 #include "platform/reflect/Reflection.h"
 #include "platform/scene/Component.h"
@@ -37,25 +38,7 @@ public:
     static constexpr platform::DateTime INVALID_APP_CLOSED_TIME = platform::DateTime::MinValue;
 
     /// One of the two events: subscribing makes sure the tracker exists first.
-    class LifecycleEvent {
-    public:
-        using Handler = platform::Delegate<void()>;
-        void Subscribe(Handler handler);
-        void Unsubscribe(const Handler& handler) { _event.Unsubscribe(handler); }
-        LifecycleEvent& operator+=(Handler handler) {
-            Subscribe(std::move(handler));
-            return *this;
-        }
-        LifecycleEvent& operator-=(const Handler& handler) {
-            Unsubscribe(handler);
-            return *this;
-        }
-        std::size_t handlerCount() const { return _event.handlerCount(); }
-
-    private:
-        friend class AppOpenCloseEvents;
-        platform::Event<> _event;
-    };
+    using LifecycleEvent = EnsuringEvent<AppOpenCloseEvents>;
 
     static LifecycleEvent& _pOnAppOpen();
     static LifecycleEvent& _pOnAppClose();

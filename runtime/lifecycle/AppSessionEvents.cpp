@@ -32,11 +32,6 @@ AppSessionEvents::AppSessionEvents()
       _currSessionLength(FloatValue(CURR_SESSION_LENGTH_KEY)),
       _prevSessionsLength(FloatValue(PREV_SESSIONS_LENGTH_KEY)) {}
 
-void AppSessionEvents::SessionEvent::Subscribe(Handler handler) {
-    EnsureInstance();
-    _event.Subscribe(std::move(handler));
-}
-
 AppSessionEvents::SessionEvent& AppSessionEvents::_pOnBeginSession() {
     static SessionEvent event;
     return event;
@@ -111,16 +106,16 @@ void AppSessionEvents::BeginSession() {
     _isNewSession._pValue(true);
     _prevSessionsLength._pValue(_prevSessionsLength._pValue() + _currSessionLength._pValue());
     _currSessionLength._pValue(0);
-    _pOnBeginSession()._event.Raise();
+    _pOnBeginSession().Raise();
 }
 
 void AppSessionEvents::EndSession() {
-    _pOnEndSession()._event.Raise();
+    _pOnEndSession().Raise();
 }
 
 void AppSessionEvents::ResumeSession() {
     _isNewSession._pValue(false);
-    _pOnResumeSession()._event.Raise();
+    _pOnResumeSession().Raise();
 }
 
 void AppSessionEvents::OnWake() {

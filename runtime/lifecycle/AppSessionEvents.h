@@ -20,6 +20,7 @@
 
 #include "platform/core/Delegate.h"
 #include "platform/core/Event.h"
+#include "runtime/lifecycle/EnsuringEvent.h"
 #include "platform/core/Ref.h"
 #include "platform/reflect/Reflection.h"
 #include "platform/scene/Component.h"
@@ -38,25 +39,7 @@ public:
     static constexpr const char* PREV_SESSIONS_LENGTH_KEY = "SSFC_PSLN";
 
     /// One of the three session events: subscribing makes sure the instance exists first.
-    class SessionEvent {
-    public:
-        using Handler = platform::Delegate<void()>;
-        void Subscribe(Handler handler);
-        void Unsubscribe(const Handler& handler) { _event.Unsubscribe(handler); }
-        SessionEvent& operator+=(Handler handler) {
-            Subscribe(std::move(handler));
-            return *this;
-        }
-        SessionEvent& operator-=(const Handler& handler) {
-            Unsubscribe(handler);
-            return *this;
-        }
-        std::size_t handlerCount() const { return _event.handlerCount(); }
-
-    private:
-        friend class AppSessionEvents;
-        platform::Event<> _event;
-    };
+    using SessionEvent = EnsuringEvent<AppSessionEvents>;
 
     AppSessionEvents();
 
