@@ -35,8 +35,10 @@ fuzz: deps
 		"$$f" -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 || exit 1; \
 	done
 
-format:
-	find platform app tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+# Every source folder; the SourceFormat test checks that the tree stays formatted.
+FORMAT_DIRS := platform foundation runtime ui content diagnostics game app tests bench fuzz
+format: deps
+	find $(wildcard $(FORMAT_DIRS)) \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 clang-format -i
 
 clean:
 	rm -rf build
