@@ -60,7 +60,8 @@ bool IsDamage(int rc) {
     }
 }
 
-// The table must be ours: a table (not a view) named prefs with the columns key, kind, value.
+// The table, when there is one, must be ours: a table (not a view or index) named prefs with the
+// columns key, kind, value.
 bool HasExpectedShape(sqlite3* db, std::string& error) {
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(db,
@@ -78,7 +79,10 @@ bool HasExpectedShape(sqlite3* db, std::string& error) {
     }
     const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(shape.get(), 0));
     const auto* columns = reinterpret_cast<const char*>(sqlite3_column_text(shape.get(), 1));
-    if (!type || std::string_view(type) != "table" || !columns || std::string_view(columns) != "key,kind,value") {
+    if (!type) {
+        return true;  // a new store: the table is made next
+    }
+    if (std::string_view(type) != "table" || !columns || std::string_view(columns) != "key,kind,value") {
         error = std::string("the prefs table has the wrong shape (") + (type ? type : "none") + " with columns " +
                 (columns ? columns : "none") + ")";
         return false;
@@ -140,6 +144,9 @@ SqlitePrefsStore::SqlitePrefsStore(const std::filesystem::path& folder, std::str
     : path_(folder / fileName) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
+    const std::filesystem::path wal = path_.string() + "-wal";
+    const bool hadFile = std::filesystem::exists(path_, ec);
+    const bool hadWal = std::filesystem::exists(wal, ec);
     std::string error;
     OpenResult result = OpenResult::Damaged;
     if (HasForeignHeader(path_)) {
@@ -151,6 +158,12 @@ SqlitePrefsStore::SqlitePrefsStore(const std::filesystem::path& folder, std::str
         return;
     }
     if (result == OpenResult::Unavailable) {
+        // Leave the folder as it was: an empty store file or log made by this failed open goes.
+        for (const auto& [file, existed] : {std::pair{path_, hadFile}, std::pair{wal, hadWal}}) {
+            if (!existed && std::filesystem::file_size(file, ec) == 0 && !ec) {
+                std::filesystem::remove(file, ec);
+            }
+        }
         throw PrefsStoreError("The preferences store \"" + path_.string() + "\" cannot be opened for writing: " +
                               error);
     }
@@ -208,10 +221,16 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::TryOpen(std::string& error) {
     }
     const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
     if (!verdict || std::string_view(verdict) != "ok" || sqlite3_step(check.get()) != SQLITE_DONE) {
-        error = std::string("quick check failed: ") + (verdict ? verdict : "no result");
+        // The first finding is enough to name the damage.
+        const std::string_view findings = verdict ? verdict : "no result";
+        error = "quick check failed: " + std::string(findings.substr(0, findings.find('\n')));
         return OpenResult::Damaged;
     }
     check.reset();
+    // Before anything is written: a damaged file is set aside exactly as it was found.
+    if (!HasExpectedShape(db, error)) {
+        return OpenResult::Damaged;
+    }
 
     if ((rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr)) !=
         SQLITE_OK) {
@@ -227,9 +246,6 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::TryOpen(std::string& error) {
                            "value) WITHOUT ROWID;",
                            nullptr, nullptr, nullptr)) != SQLITE_OK) {
         return failed(rc);
-    }
-    if (!HasExpectedShape(db, error)) {
-        return OpenResult::Damaged;
     }
     if ((rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr)) != SQLITE_OK) {
         return failed(rc);
