@@ -24,7 +24,9 @@
 #include <sstream>
 #include <string>
 
+#include "platform/core/DeviceClock.h"
 #include "platform/prefs/SqlitePrefsStore.h"
+#include "platform/text/DateTime.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 
@@ -297,6 +299,25 @@ TEST(SqlitePrefsStoreOpen, OnlyDamagedContentIsSetAsideAndEveryOtherFailureLeave
                 break;
         }
     }
+}
+
+// The stamp in a set-aside name is the system's real UTC time, not the clock the engine runs on
+// (a test's or a replay's fixed clock).
+TEST(SqlitePrefsStoreOpen, TheSetAsideNameCarriesTheRealTime) {
+    platform::SettableDeviceClock fixed;
+    fixed.SetUtcNowTicks(platform::DateTime(2001, 2, 3, 4, 5, 6).ticks());
+    platform::Clock::Install(&fixed);
+    kelmo::test::TempFolder folder;
+    std::ofstream(fs::path(folder.path()) / kFile, std::ios::binary) << std::string(64, 'x');
+    const platform::Ticks before = platform::SystemDeviceClock().UtcNowTicks();
+    SqlitePrefsStore store(folder.path());
+    platform::Clock::Install(nullptr);
+    ASSERT_TRUE(store.movedAsidePath());
+    const std::string name = store.movedAsidePath()->filename().string();
+    const std::string stamp = name.substr(name.find(".damaged-") + 9);
+    const auto parsed = platform::DateTime::TryParseExact(stamp, "yyyyMMdd'T'HHmmss'Z'");
+    ASSERT_TRUE(parsed) << name;
+    EXPECT_NEAR(static_cast<double>(parsed->ticks() - before) / platform::DeviceClock::kTicksPerSecond, 0, 60) << name;
 }
 
 }  // namespace
