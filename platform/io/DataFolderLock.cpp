@@ -16,7 +16,8 @@ std::string Cause(int error) { return std::strerror(error); }
 
 DataFolderLock::DataFolderLock(const std::string& folder) : folder_(folder) {
     const std::string file = (std::filesystem::path(folder) / kFileName).string();
-    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Read-only is enough for the lock, and nothing is ever written to the file.
+    fd_ = ::open(file.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
     if (fd_ < 0) {
         const int error = errno;
         throw DataFolderLockError("The data folder \"" + folder + "\" cannot be used: its lock file \"" + file +
