@@ -61,29 +61,31 @@ bool IsDamage(int rc) {
 }
 
 // The table, when there is one, must be ours: a table (not a view or index) named prefs with the
-// columns key, kind, value.
-bool HasExpectedShape(sqlite3* db, std::string& error) {
+// columns key, kind, value. False with the cause when it is not, or when the schema cannot be
+// read; `rc` is then SQLite's code for the failed read, or SQLITE_OK for a table of another shape.
+bool HasExpectedShape(sqlite3* db, std::string& error, int& rc) {
+    rc = SQLITE_OK;
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db,
-                           "SELECT (SELECT type FROM sqlite_master WHERE name = 'prefs'), "
-                           "(SELECT group_concat(name, ',') FROM (SELECT name FROM pragma_table_info('prefs') "
-                           "ORDER BY cid))",
-                           -1, &raw, nullptr) != SQLITE_OK) {
+    constexpr const char* kShape =
+        "SELECT (SELECT type FROM sqlite_master WHERE name = 'prefs'), "
+        "(SELECT group_concat(name, ',') FROM (SELECT name FROM pragma_table_info('prefs') ORDER BY cid))";
+    if ((rc = sqlite3_prepare_v2(db, kShape, -1, &raw, nullptr)) != SQLITE_OK) {
         error = "its table cannot be read: " + ErrorText(db);
         return false;
     }
     Statement shape(raw);
-    if (sqlite3_step(shape.get()) != SQLITE_ROW) {
+    if ((rc = sqlite3_step(shape.get())) != SQLITE_ROW) {
         error = "its table cannot be read: " + ErrorText(db);
         return false;
     }
+    rc = SQLITE_OK;
     const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(shape.get(), 0));
     const auto* columns = reinterpret_cast<const char*>(sqlite3_column_text(shape.get(), 1));
     if (!type) {
         return true;  // a new store: the table is made next
     }
     if (std::string_view(type) != "table" || !columns || std::string_view(columns) != "key,kind,value") {
-        error = std::string("the prefs table has the wrong shape (") + (type ? type : "none") + " with columns " +
+        error = std::string("the prefs table has the wrong shape (") + type + " with columns " +
                 (columns ? columns : "none") + ")";
         return false;
     }
@@ -228,8 +230,8 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::TryOpen(std::string& error) {
     }
     check.reset();
     // Before anything is written: a damaged file is set aside exactly as it was found.
-    if (!HasExpectedShape(db, error)) {
-        return OpenResult::Damaged;
+    if (!HasExpectedShape(db, error, rc)) {
+        return rc == SQLITE_OK || IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
     }
 
     if ((rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr)) !=
