@@ -19,8 +19,8 @@
 #include "app/HostOptions.h"
 #include "app/StartUpReport.h"
 #include "platform/content/AssetDatabase.h"
-#include "platform/content/SceneManager.h"
-#include "platform/core/Engine.h"
+#include "platform/content/SceneLoadQueue.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/io/Paths.h"
 #include "platform/scene/Scene.h"
@@ -49,7 +49,7 @@ int StoppedBeforeStartUp() {
 
 bool g_bootSceneLoaded = false;
 
-void SceneLoaded(platform::Scene& scene, platform::LoadSceneMode) {
+void SceneLoaded(platform::Scene& scene, platform::SceneLoadMode) {
     if (scene.buildIndex() == 0) g_bootSceneLoaded = true;
 }
 
