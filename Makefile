@@ -8,10 +8,17 @@ FUZZ_SECONDS ?= 30
 deps:
 	@bash scripts/install-deps
 
+# The build's own output goes to a log, shown whole only when the build fails; any compiler
+# warning is still printed.
+RUN_BUILD_LOG := build/release/build.log
+
 run: deps
-	cmake --preset release >/dev/null
-	cmake --build --preset release -j$(NPROC) --target kelmo
-	./build/release/app/kelmo $(RUN_ARGS)
+	@cmake --preset release >/dev/null
+	@echo "kelmo: building (Release, log in $(RUN_BUILD_LOG))"
+	@cmake --build --preset release -j$(NPROC) --target kelmo >$(RUN_BUILD_LOG) 2>&1 || \
+		{ cat $(RUN_BUILD_LOG); exit 1; }
+	@grep -A3 "warning:" $(RUN_BUILD_LOG) || true
+	@./build/release/app/kelmo $(RUN_ARGS)
 
 test: deps
 	cmake --preset sanitize >/dev/null

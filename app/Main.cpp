@@ -1,13 +1,25 @@
 // The engine host: boots the engine, runs a bounded headless session with the fixed-step
 // clock and prints what ran.
+//
+// Exit codes: 0 when the session ran (also when a signal ended it, through the close path, or
+// stopped it before start-up), 1 when it cannot start (the data folder or its store cannot be
+// used, no content, a boot scene that does not load), 2 for a malformed command line.
+
+#include <signal.h>
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <random>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/HostOptions.h"
 #include "app/StartUpReport.h"
+#include "platform/content/AssetDatabase.h"
+#include "platform/content/SceneLoadQueue.h"
 #include "platform/engine/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/io/Paths.h"
@@ -18,9 +30,38 @@ namespace {
 volatile std::sig_atomic_t g_stopRequested = 0;
 
 void RequestStop(int) { g_stopRequested = 1; }
+
+// SIGINT and SIGTERM only set a flag: the host checks it between the steps of start-up and
+// between frames, so a session that has booted ends through the normal quit path (what the
+// application saves on quitting reaches the store) and one that has not simply ends.
+void InstallStopHandlers() {
+    struct sigaction action {};
+    action.sa_handler = RequestStop;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+int StoppedBeforeStartUp() {
+    std::fprintf(stderr, "kelmo: stopped by a signal before start-up\n");
+    return 0;
+}
+
+bool g_bootSceneLoaded = false;
+
+void SceneLoaded(platform::Scene& scene, platform::SceneLoadMode) {
+    if (scene.buildIndex() == 0) g_bootSceneLoaded = true;
+}
+
+std::string ExecutablePath() {
+    std::error_code ec;
+    auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : path.string();
+}
 }  // namespace
 
 int main(int argc, char** argv) {
+    InstallStopHandlers();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = kelmo::app::ParseHostOptions(args, error);
@@ -32,6 +73,12 @@ int main(int argc, char** argv) {
         std::printf("%s", kelmo::app::HostUsage().c_str());
         return 0;
     }
+    auto content = kelmo::app::ResolveContentFolder(
+        *options, kelmo::app::ContentFolderCandidates(ExecutablePath(), KELMO_ASSETS_DIR), error);
+    if (!content) {
+        std::fprintf(stderr, "kelmo: %s\n", error.c_str());
+        return options->assetsDir ? 2 : 1;
+    }
 
     platform::EngineConfig config;
     try {
@@ -40,32 +87,53 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kelmo: cannot use the data folder: %s\n", e.what());
         return 1;
     }
-    config.appPackageDir = KELMO_ASSETS_DIR;
-    platform::Engine engine(config);
-    VeskaEngine::RegisterLoadHooks(engine);
-    engine.Boot();
-    if (platform::Scenes::sceneCountInBuildSettings() == 0) {
+    config.appPackageDir = *content;
+    config.randomSeed = options->seed ? *options->seed : std::random_device{}();
+    config.clockStartsAtWallTime = !options->seed;
+    if (g_stopRequested) return StoppedBeforeStartUp();
+
+    // The engine claims the data folder and opens its store: either may refuse, before any frame.
+    std::unique_ptr<platform::Engine> engine;
+    try {
+        engine = std::make_unique<platform::Engine>(config);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kelmo: cannot start: %s\n", e.what());
+        return 1;
+    }
+    if (g_stopRequested) return StoppedBeforeStartUp();
+    const auto& bootScenes = engine->assets().buildScenes();
+    if (bootScenes.empty()) {
         std::fprintf(stderr, "kelmo: the build's scene list (assets/scenes/index.json) is empty\n");
         return 1;
     }
+    const std::string bootScene = bootScenes.front();
+
+    VeskaEngine::RegisterLoadHooks(*engine);
+    engine->Boot();
     kelmo::app::ReportStartUpJobs();
+    platform::Scenes::sceneLoaded().Subscribe(&SceneLoaded);
     platform::Scenes::LoadScene(0);
-    // SIGINT and SIGTERM end the session between frames through the normal quit path, so what
-    // the application saves on quitting reaches the store.
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
-    for (int frame = 0; frame < options->frames && !g_stopRequested; ++frame) engine.RunFrame();
+    for (int frame = 0; frame < options->frames && !g_stopRequested; ++frame) {
+        engine->RunFrame();
+        // The boot scene loads at the end of the first frame; its loader has logged why it did not.
+        if (frame == 0 && !g_bootSceneLoaded) {
+            engine->Quit();
+            std::fprintf(stderr, "kelmo: stopping: the boot scene '%s' did not load\n", bootScene.c_str());
+            return 1;
+        }
+    }
     const std::string sceneName = platform::Scenes::activeScene().name();
     if (g_stopRequested) std::printf("kelmo: stopped by a signal, quitting\n");
-    const std::size_t objectsAtEnd = engine.liveObjectCount();
-    const std::size_t componentsAtEnd = engine.wokenComponentCount();
-    engine.Quit();
+    const std::size_t objectsAtEnd = engine->liveObjectCount();
+    const std::size_t componentsAtEnd = engine->wokenComponentCount();
+    engine->Quit();
 
-    auto& log = engine.log();
+    auto& log = engine->log();
     std::printf("kelmo: ran %lld frames (%.2f s of game time), %zu objects with %zu woken components at the end\n",
                 static_cast<long long>(platform::Time::frameCount()), platform::Time::timeAsDouble(), objectsAtEnd,
                 componentsAtEnd);
     std::printf("scene: %s\n", sceneName.c_str());
+    std::printf("content: %s\n", config.appPackageDir.c_str());
     std::printf("data folder: %s\n", config.dataDir.c_str());
     std::printf("log: %llu messages, %llu warnings, %llu errors, %llu exceptions\n",
                 static_cast<unsigned long long>(log.CountOf(platform::LogType::Log)),

@@ -82,8 +82,13 @@ bool SceneLoadQueue::LoadNow(const std::string& name, SceneLoadMode mode) {
     std::string file;
     JsonNodePtr json = assets_.FindSceneJson(name, file);
     if (!json) {
-        Log::Error("Scene '" + name +
-                   "' couldn't be loaded because it is not in the build's scene list and no opened bundle holds it");
+        // A listed scene whose file is missing or malformed has had its error logged, naming
+        // the file; only a name found nowhere gets this one.
+        const auto& listed = assets_.buildScenes();
+        if (std::find(listed.begin(), listed.end(), name) == listed.end()) {
+            Log::Error("Scene '" + name +
+                       "' couldn't be loaded because it is not in the build's scene list and no opened bundle holds it");
+        }
         return false;
     }
     std::vector<std::unique_ptr<SceneObject>> roots;

@@ -10,6 +10,7 @@
 #include "platform/scene/DelayedCallScheduler.h"
 #include "platform/core/Errors.h"
 #include "platform/scene/RoutineScheduler.h"
+#include "platform/io/DataFolderLock.h"
 #include "platform/io/Paths.h"
 #include "platform/net/HttpClient.h"
 #include "platform/prefs/MemoryPrefsStore.h"
@@ -49,18 +50,35 @@ Engine::Engine(EngineConfig config) : config_(config), random_(config.randomSeed
     Random::Install(&random_);
     if (config.settableClock) {
         settableClock_ = std::make_unique<SettableDeviceClock>();
+        if (config.clockStartsAtWallTime) {
+            const SystemDeviceClock system;
+            settableClock_->SetUtcNowTicks(system.UtcNowTicks());
+            settableClock_->SetTimeZoneOffsetTicks(system.TimeZoneOffsetTicks());
+        }
         Clock::Install(settableClock_.get());
     }
     Paths::SetPersistentDataPath(config.dataDir);
     Paths::SetAppPackagePath(config.appPackageDir);
-    if (config.prefsStore) {
-        prefs_ = config.prefsStore;
-    } else if (!config.dataDir.empty()) {
-        ownedPrefs_ = std::make_unique<SqlitePrefsStore>(config.dataDir);
-        prefs_ = ownedPrefs_.get();
-    } else {
-        ownedPrefs_ = std::make_unique<MemoryPrefsStore>();
-        prefs_ = ownedPrefs_.get();
+    try {
+        // The folder is claimed before its store is opened, so two runs never share a store.
+        if (!config.dataDir.empty()) dataFolderLock_ = std::make_unique<DataFolderLock>(config.dataDir);
+        if (config.prefsStore) {
+            prefs_ = config.prefsStore;
+        } else if (!config.dataDir.empty()) {
+            ownedPrefs_ = std::make_unique<SqlitePrefsStore>(config.dataDir);
+            prefs_ = ownedPrefs_.get();
+        } else {
+            ownedPrefs_ = std::make_unique<MemoryPrefsStore>();
+            prefs_ = ownedPrefs_.get();
+        }
+    } catch (...) {
+        // No destructor runs for a constructor that throws: undo what was installed.
+        if (settableClock_) Clock::Install(nullptr);
+        Random::Install(nullptr);
+        Time::Install(nullptr);
+        Log::Install(nullptr);
+        g_current = nullptr;
+        throw;
     }
     Prefs::Install(prefs_);
     scenes_.push_back(std::make_unique<Scene>("StartUp", -1, nextSceneHandle_++));
@@ -99,6 +117,7 @@ Engine::~Engine() {
     AssetDatabase::Install(nullptr);
     Prefs::Install(nullptr);
     ownedPrefs_.reset();
+    dataFolderLock_.reset();
     if (settableClock_) Clock::Install(nullptr);
     Random::Install(nullptr);
     Time::Install(nullptr);

@@ -28,6 +28,7 @@ namespace platform {
 
 class Component;
 class AssetDatabase;
+class DataFolderLock;
 class DelayedCallScheduler;
 class HttpClient;
 struct GraphicsState;
@@ -44,9 +45,15 @@ struct EngineConfig {
     std::uint32_t randomSeed = 0x4B656C6Du;
     /// The headless clock is settable and advances with the frames; otherwise the host's clock.
     bool settableClock = true;
+    /// The settable clock starts at the system's UTC time and time-zone offset (the program's
+    /// own runs, so that stored dates are real) instead of the fixed start that tests and
+    /// replays use: 2026-01-01 00:00:00 UTC, offset zero, tick count zero.
+    bool clockStartsAtWallTime = false;
     bool logToStderr = true;
     /// The persistent data folder; the preferences store lives there. Empty: preferences are
-    /// kept in memory only for this run.
+    /// kept in memory only for this run. The engine claims the folder for its lifetime
+    /// (DataFolderLock); construction throws DataFolderLockError when another run holds it and
+    /// PrefsStoreError when the store there cannot be opened for writing.
     std::string dataDir;
     /// The read-only app package (the assets folder).
     std::string appPackageDir;
@@ -56,6 +63,7 @@ struct EngineConfig {
 
 class Engine final : public SceneHost {
 public:
+    /// Throws (leaving no engine current) when the data folder or its store cannot be used.
     explicit Engine(EngineConfig config = {});
     /// Frees every object without callbacks (use Quit first for the full path).
     ~Engine();
@@ -177,6 +185,7 @@ private:
     TimeState time_;
     RandomGenerator random_;
     std::unique_ptr<SettableDeviceClock> settableClock_;
+    std::unique_ptr<DataFolderLock> dataFolderLock_;
     std::unique_ptr<IPrefsStore> ownedPrefs_;
     IPrefsStore* prefs_ = nullptr;
 

@@ -3,9 +3,11 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <system_error>
 
+#include "platform/core/DeviceClock.h"
 #include "platform/core/Log.h"
 #include "platform/text/DateTime.h"
 
@@ -39,6 +41,55 @@ bool HasForeignHeader(const std::filesystem::path& path) {
     in.read(header, sizeof header);
     const auto got = static_cast<std::size_t>(in.gcount());
     return got != 0 && std::string_view(header, got) != kMagic;
+}
+
+// Whether an open failure means the file's content is damaged (it is set aside) rather than that
+// the file cannot be reached or written now (locked, no permission, read-only, I/O, disk full:
+// the file is left as it is).
+bool IsDamage(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_FORMAT:
+        case SQLITE_SCHEMA:
+        case SQLITE_MISMATCH:
+        case SQLITE_ERROR:  // our own statements fail only on a schema that is not ours
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The table, when there is one, must be ours: a table (not a view or index) named prefs with the
+// columns key, kind, value. False with the cause when it is not, or when the schema cannot be
+// read; `rc` is then SQLite's code for the failed read, or SQLITE_OK for a table of another shape.
+bool HasExpectedShape(sqlite3* db, std::string& error, int& rc) {
+    rc = SQLITE_OK;
+    sqlite3_stmt* raw = nullptr;
+    constexpr const char* kShape =
+        "SELECT (SELECT type FROM sqlite_master WHERE name = 'prefs'), "
+        "(SELECT group_concat(name, ',') FROM (SELECT name FROM pragma_table_info('prefs') ORDER BY cid))";
+    if ((rc = sqlite3_prepare_v2(db, kShape, -1, &raw, nullptr)) != SQLITE_OK) {
+        error = "its table cannot be read: " + ErrorText(db);
+        return false;
+    }
+    Statement shape(raw);
+    if ((rc = sqlite3_step(shape.get())) != SQLITE_ROW) {
+        error = "its table cannot be read: " + ErrorText(db);
+        return false;
+    }
+    rc = SQLITE_OK;
+    const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(shape.get(), 0));
+    const auto* columns = reinterpret_cast<const char*>(sqlite3_column_text(shape.get(), 1));
+    if (!type) {
+        return true;  // a new store: the table is made next
+    }
+    if (std::string_view(type) != "table" || !columns || std::string_view(columns) != "key,kind,value") {
+        error = std::string("the prefs table has the wrong shape (") + type + " with columns " +
+                (columns ? columns : "none") + ")";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -95,66 +146,120 @@ SqlitePrefsStore::SqlitePrefsStore(const std::filesystem::path& folder, std::str
     : path_(folder / fileName) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
+    const std::filesystem::path wal = path_.string() + "-wal";
+    const bool hadFile = std::filesystem::exists(path_, ec);
+    const bool hadWal = std::filesystem::exists(wal, ec);
     std::string error;
+    OpenResult result = OpenResult::Damaged;
     if (HasForeignHeader(path_)) {
         error = "file is not a database";
-    } else if (TryOpen(error)) {
+    } else {
+        result = TryOpen(error);
+    }
+    if (result == OpenResult::Opened) {
         return;
+    }
+    if (result == OpenResult::Unavailable) {
+        // Leave the folder as it was: an empty store file or log made by this failed open goes.
+        for (const auto& [file, existed] : {std::pair{path_, hadFile}, std::pair{wal, hadWal}}) {
+            if (!existed && std::filesystem::file_size(file, ec) == 0 && !ec) {
+                std::filesystem::remove(file, ec);
+            }
+        }
+        throw PrefsStoreError("The preferences store \"" + path_.string() + "\" cannot be opened for writing: " +
+                              error);
     }
     Log::Error(std::string(kLogTag) + "The preferences store \"" + path_.string() +
                "\" could not be opened and is set aside: " + error);
-    MoveAside();
-    if (!TryOpen(error)) {
-        Log::Error(std::string(kLogTag) + "No preferences store could be created at \"" + path_.string() +
-                   "\"; preferences are kept in memory only: " + error);
+    std::string moveError;
+    if (!MoveAside(moveError)) {
+        throw PrefsStoreError("The preferences store \"" + path_.string() + "\" is damaged (" + error +
+                              ") and cannot be set aside: " + moveError);
+    }
+    std::string freshError;
+    if (TryOpen(freshError) != OpenResult::Opened) {
+        throw PrefsStoreError("No preferences store can be created at \"" + path_.string() + "\": " + freshError);
     }
 }
 
 SqlitePrefsStore::~SqlitePrefsStore() = default;
 
-bool SqlitePrefsStore::TryOpen(std::string& error) {
+SqlitePrefsStore::OpenResult SqlitePrefsStore::TryOpen(std::string& error) {
     database_.reset();
     values_.Clear();
     auto database = std::make_unique<Database>();
-    const int rc =
-        sqlite3_open_v2(path_.c_str(), &database->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3* db = nullptr;
+    // Classifies the failure of the last call on `db`, with its cause in `error`.
+    auto failed = [&](int rc) {
+        error = ErrorText(db);
+        const int systemError = db ? sqlite3_system_errno(db) : 0;
+        if (systemError != 0) {
+            error += " (" + std::string(std::strerror(systemError)) + ")";
+        }
+        return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
+    };
+    int rc = sqlite3_open_v2(path_.c_str(), &database->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    db = database->db;
     if (rc != SQLITE_OK) {
-        error = ErrorText(database->db);
-        return false;
+        return failed(rc);
     }
-    sqlite3_extended_result_codes(database->db, 1);
-    sqlite3_busy_timeout(database->db, 2000);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 2000);
+    // SQLite falls back to reading a file it may not write; such a store cannot keep anything.
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        error = "the file is read-only";
+        return OpenResult::Unavailable;
+    }
 
     // A file that is not a database fails here, at its first read.
     Statement check;
-    if (!database->Prepare("PRAGMA quick_check", check, error)) {
-        return false;
+    sqlite3_stmt* raw = nullptr;
+    if ((rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &raw, nullptr)) != SQLITE_OK) {
+        return failed(rc);
     }
-    if (sqlite3_step(check.get()) != SQLITE_ROW) {
-        error = ErrorText(database->db);
-        return false;
+    check.reset(raw);
+    if ((rc = sqlite3_step(check.get())) != SQLITE_ROW) {
+        return failed(rc);
     }
     const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
     if (!verdict || std::string_view(verdict) != "ok" || sqlite3_step(check.get()) != SQLITE_DONE) {
-        error = std::string("quick check failed: ") + (verdict ? verdict : "no result");
-        return false;
+        // The first finding is enough to name the damage.
+        const std::string_view findings = verdict ? verdict : "no result";
+        error = "quick check failed: " + std::string(findings.substr(0, findings.find('\n')));
+        return OpenResult::Damaged;
     }
     check.reset();
+    // Before anything is written: a damaged file is set aside exactly as it was found.
+    if (!HasExpectedShape(db, error, rc)) {
+        return rc == SQLITE_OK || IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
+    }
 
-    if (!database->Exec(
-            "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
-            "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
-            "value) WITHOUT ROWID;",
-            error)) {
-        return false;
+    if ((rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr)) !=
+        SQLITE_OK) {
+        return failed(rc);
+    }
+    // Taking the write lock now proves the store can be written (not locked by someone else,
+    // not read-only) before the program relies on it.
+    if ((rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr)) != SQLITE_OK) {
+        return failed(rc);
+    }
+    if ((rc = sqlite3_exec(db,
+                           "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+                           "value) WITHOUT ROWID;",
+                           nullptr, nullptr, nullptr)) != SQLITE_OK) {
+        return failed(rc);
+    }
+    if ((rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr)) != SQLITE_OK) {
+        return failed(rc);
     }
 
     Statement select;
-    if (!database->Prepare("SELECT key, kind, value FROM prefs", select, error)) {
-        return false;
+    raw = nullptr;
+    if ((rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &raw, nullptr)) != SQLITE_OK) {
+        return failed(rc);
     }
-    int rc2 = SQLITE_OK;
-    while ((rc2 = sqlite3_step(select.get())) == SQLITE_ROW) {
+    select.reset(raw);
+    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
         const auto* keyText = static_cast<const char*>(sqlite3_column_blob(select.get(), 0));
         std::string key(keyText ? keyText : "",
                         static_cast<std::size_t>(sqlite3_column_bytes(select.get(), 0)));
@@ -179,10 +284,9 @@ bool SqlitePrefsStore::TryOpen(std::string& error) {
                 break;
         }
     }
-    if (rc2 != SQLITE_DONE) {
-        error = ErrorText(database->db);
+    if (rc != SQLITE_DONE) {
         values_.Clear();
-        return false;
+        return failed(rc);
     }
     select.reset();
 
@@ -194,20 +298,24 @@ bool SqlitePrefsStore::TryOpen(std::string& error) {
         !database->Prepare("COMMIT", database->commit, error) ||
         !database->Prepare("ROLLBACK", database->rollback, error)) {
         values_.Clear();
-        return false;
+        return IsDamage(sqlite3_extended_errcode(db)) ? OpenResult::Damaged : OpenResult::Unavailable;
     }
     database_ = std::move(database);
-    return true;
+    return OpenResult::Opened;
 }
 
-void SqlitePrefsStore::MoveAside() {
-    const std::string stamp = DateTime::UtcNow().ToString("yyyyMMdd'T'HHmmss'Z'");
-    const std::string base = path_.string() + ".damaged-" + stamp;
+bool SqlitePrefsStore::MoveAside(std::string& error) {
+    // The real wall time, whatever clock the engine runs on: the name is for the people who
+    // look at the folder.
+    const DateTime now(SystemDeviceClock().UtcNowTicks(), DateTimeKind::Utc);
+    const std::string base = path_.string() + ".damaged-" + now.ToString("yyyyMMdd'T'HHmmss'Z'");
     std::string target = base;
     std::error_code ec;
     for (int n = 1; std::filesystem::exists(target, ec); ++n) {
         target = base + "-" + std::to_string(n);
     }
+    // The database file first: while it stays in place nothing else has moved.
+    bool movedMain = false;
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
         const std::filesystem::path from = path_.string() + suffix;
         if (!std::filesystem::exists(from, ec)) {
@@ -215,11 +323,19 @@ void SqlitePrefsStore::MoveAside() {
         }
         std::filesystem::rename(from, target + suffix, ec);
         if (ec) {
-            Log::Error(std::string(kLogTag) + "Could not move \"" + from.string() +
-                       "\" aside: " + ec.message());
+            if (*suffix == '\0') {
+                error = ec.message();
+                return false;
+            }
+            Log::Error(std::string(kLogTag) + "Could not move \"" + from.string() + "\" aside: " + ec.message());
+        } else if (*suffix == '\0') {
+            movedMain = true;
         }
     }
-    movedAside_ = target;
+    if (movedMain) {
+        movedAside_ = target;
+    }
+    return true;
 }
 
 void SqlitePrefsStore::Record(std::string_view key, std::optional<PrefValue> value) {

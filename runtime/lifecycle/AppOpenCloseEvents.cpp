@@ -62,7 +62,8 @@ platform::TimeSpan AppOpenCloseEvents::_pAppClosedTimeSpan() {
 }
 
 platform::TimeSpan AppOpenCloseEvents::_pAppOpenTimeSpan() {
-    return platform::TimeSpan::FromMilliseconds(static_cast<double>(_pAppOpenLength()) * 1000.0);
+    return platform::TimeSpan::FromMilliseconds(
+        (static_cast<double>(_pSavedAppOpenLength()) + _appOpenLengthSinceSave) * 1000.0);
 }
 
 float AppOpenCloseEvents::_pSavedAppOpenLength() {
@@ -112,7 +113,7 @@ void AppOpenCloseEvents::UpdateAppOpenLength(float dt) {
 }
 
 void AppOpenCloseEvents::OnSave() {
-    _pSavedAppOpenLength(_pSavedAppOpenLength() + _appOpenLengthSinceSave);
+    _pSavedAppOpenLength(static_cast<float>(static_cast<double>(_pSavedAppOpenLength()) + _appOpenLengthSinceSave));
     _appOpenLengthSinceSave = 0;
 }
 

@@ -13,6 +13,9 @@
 //   it reads `_pHasHandledAppOpen` to catch up.
 // - Open time: unscaled frame time while open, the first frame after every open not counted;
 //   folded into "AOCE_SAOL" (seconds, native float, flushed when it changes) on every save.
+//   The time since the last save is added up in double and joined to the stored total in
+//   double, so the only rounding is the one to the stored float: a float sum of frame times
+//   drifts by percents over hours and stops growing at 2^19 s.
 //
 // All state is static (one tracker per application); the component is only the source of the
 // engine's callbacks. A second tracker component logs an error and destroys itself.
@@ -53,7 +56,9 @@ public:
     /// InternetTime::_pFallbackNow minus the stored close time (negative when the clock went back).
     static platform::TimeSpan _pAppClosedTimeSpan();
     /// All open time counted since "AOCE_SAOL" was first written, saved or not, in seconds.
-    static float _pAppOpenLength() { return _pSavedAppOpenLength() + _appOpenLengthSinceSave; }
+    static float _pAppOpenLength() {
+        return static_cast<float>(static_cast<double>(_pSavedAppOpenLength()) + _appOpenLengthSinceSave);
+    }
     static platform::TimeSpan _pAppOpenTimeSpan();
     static bool _pClosedForPopup() { return _isClosedForPopup; }
     static float _pSavedAppOpenLength();
@@ -92,7 +97,7 @@ private:
     static inline bool _hasHandledAppOpen = false;
     static inline bool _hasHandledAppClose = false;
     static inline bool _isClosedForPopup = false;
-    static inline float _appOpenLengthSinceSave = 0;
+    static inline double _appOpenLengthSinceSave = 0;
     static inline bool _wasJustResumed = false;
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -22,7 +23,7 @@ std::string ShellQuote(const std::string& s) {
 }
 
 // Runs `command`, returning what it printed (standard output and error) and its exit status.
-std::pair<std::string, int> Run(const std::string& command) {
+std::pair<std::string, int> RunCommand(const std::string& command) {
     std::string output;
     FILE* pipe = popen((command + " 2>&1").c_str(), "r");
     if (!pipe) return {"could not run: " + command, -1};
@@ -45,7 +46,7 @@ TEST(SourceFormat, ClangFormatChangesNothing) {
         }
     }
     ASSERT_GT(files.size(), 100u) << "the source tree was not found at " << root;
-    const auto [version, versionStatus] = Run("clang-format --version");
+    const auto [version, versionStatus] = RunCommand("clang-format --version");
     ASSERT_EQ(versionStatus, 0) << "clang-format is not installed (scripts/install-deps installs it): " << version;
 
     std::string report;
@@ -53,7 +54,7 @@ TEST(SourceFormat, ClangFormatChangesNothing) {
     for (std::size_t i = 0; i < files.size(); i += kBatch) {
         std::string command = "cd " + ShellQuote(root.string()) + " && clang-format --dry-run -Werror";
         for (std::size_t j = i; j < std::min(files.size(), i + kBatch); ++j) command += " " + ShellQuote(files[j]);
-        const auto [output, status] = Run(command);
+        const auto [output, status] = RunCommand(command);
         if (status != 0) report += output;
     }
     EXPECT_TRUE(report.empty()) << "run `make format`:\n" << report.substr(0, 4000);

@@ -1,10 +1,12 @@
 #include "tests/support/ChildProcess.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -14,8 +16,16 @@
 
 namespace kelmo::test {
 
+namespace {
+constexpr unsigned kNobody = 65534;
+}  // namespace
+
 ChildProcess::ChildProcess(const std::vector<std::string>& argv,
-                           const std::vector<std::pair<std::string, std::string>>& env, bool quiet) {
+                           const std::vector<std::pair<std::string, std::string>>& env, bool quiet)
+    : ChildProcess(argv, Options{env, quiet, {}, false}) {}
+
+ChildProcess::ChildProcess(const std::vector<std::string>& argv, const Options& options) {
+    const auto& env = options.env;
     // Everything the child needs is prepared before fork: the child only calls exec.
     std::vector<char*> args;
     for (const auto& a : argv)
@@ -34,15 +44,25 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
     pid_ = fork();
     if (pid_ < 0)
         throw std::runtime_error("fork failed");
+    const int output = options.outputFile.empty()
+                           ? -1
+                           : open(options.outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (pid_ == 0) {
-        if (quiet) {
+        if (output >= 0) {
+            dup2(output, STDOUT_FILENO);
+            dup2(output, STDERR_FILENO);
+        } else if (options.quiet) {
             const int null = open("/dev/null", O_WRONLY);
             dup2(null, STDOUT_FILENO);
             dup2(null, STDERR_FILENO);
         }
+        if (options.unprivileged && !DropRootPrivileges())
+            _exit(kCannotDropPrivileges);
         execve(args[0], args.data(), envp.data());
         _exit(127);
     }
+    if (output >= 0)
+        close(output);
 }
 
 ChildProcess::~ChildProcess() {
@@ -103,6 +123,33 @@ bool ChildProcess::WaitForHandler(int signal, double seconds) const {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;
+}
+
+bool DropRootPrivileges() {
+    if (geteuid() != 0)
+        return true;
+    return setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0 && geteuid() == kNobody;
+}
+
+unsigned UnprivilegedUid() {
+    return geteuid() == 0 ? kNobody : geteuid();
+}
+
+int RunInChild(int (*body)(void*), void* context, bool unprivileged) {
+    const pid_t pid = fork();
+    if (pid < 0)
+        throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        if (unprivileged && !DropRootPrivileges())
+            _exit(ChildProcess::kCannotDropPrivileges);
+        _exit(body(context));
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
 }
 
 std::string SelfExecutable() {

@@ -14,8 +14,20 @@ namespace kelmo::test {
 /// environment plus `env`; stdout and stderr go to /dev/null unless `quiet` is false.
 class ChildProcess {
 public:
+    struct Options {
+        std::vector<std::pair<std::string, std::string>> env;
+        bool quiet = true;
+        /// When set, stdout and stderr both go to this file (created or truncated).
+        std::string outputFile;
+        /// Run without root's privileges (see DropRootPrivileges); a child that cannot drop
+        /// them exits with kCannotDropPrivileges.
+        bool unprivileged = false;
+    };
+    static constexpr int kCannotDropPrivileges = 77;
+
     ChildProcess(const std::vector<std::string>& argv,
                  const std::vector<std::pair<std::string, std::string>>& env = {}, bool quiet = true);
+    ChildProcess(const std::vector<std::string>& argv, const Options& options);
     /// Kills (SIGKILL) and reaps a child that is still running.
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
@@ -37,5 +49,17 @@ private:
 
 /// This test executable's own path, to run one of its cases in a child.
 std::string SelfExecutable();
+
+/// Makes this process an ordinary user's (nobody, 65534) when it runs as root, so that file
+/// modes apply to it; true when the process is not root or the change worked. For the child
+/// side of a fork only: it cannot be undone.
+bool DropRootPrivileges();
+
+/// The uid files must allow for a process after DropRootPrivileges.
+unsigned UnprivilegedUid();
+
+/// Runs `body` in a forked child (unprivileged when asked) and returns its exit code:
+/// `body`'s result, kCannotDropPrivileges, or 128 + the signal that ended it.
+int RunInChild(int (*body)(void*), void* context, bool unprivileged);
 
 }  // namespace kelmo::test

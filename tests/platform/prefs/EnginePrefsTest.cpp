@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <optional>
+
+#include "platform/io/DataFolderLock.h"
 #include "platform/io/Paths.h"
+#include "platform/prefs/SqlitePrefsStore.h"
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/prefs/Prefs.h"
 #include "tests/support/EngineHarness.h"
@@ -48,6 +54,44 @@ TEST(EnginePrefs, TheFlushFollowsOnAppQuit) {
     h.engine().Quit();
     EXPECT_EQ(flushesSeenAtQuitHandler, 0);
     EXPECT_EQ(spy.flushCount(), 1u);
+}
+
+// An engine that cannot have its data folder or its store fails to construct, leaves no engine
+// current and nothing of its own installed, and a later engine over the folder starts normally.
+TEST(EnginePrefs, AFolderInUseOrAStoreThatCannotOpenStopsTheEngineCleanly) {
+    for (const bool storeLocked : {false, true}) {
+        SCOPED_TRACE(storeLocked ? "store locked by another connection" : "folder claimed by another run");
+        kelmo::test::TempFolder folder;
+        {
+            SqlitePrefsStore store(folder.path());
+            store.SetInt("kept", 7);
+            store.Save();
+        }
+        std::optional<DataFolderLock> claim;
+        sqlite3* other = nullptr;
+        if (storeLocked) {
+            ASSERT_EQ(sqlite3_open((folder.path() + "/" + SqlitePrefsStore::kDefaultFileName).c_str(), &other),
+                      SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        } else {
+            claim.emplace(folder.path());
+        }
+        EngineConfig config;
+        config.logToStderr = false;
+        config.dataDir = folder.path();
+        try {
+            Engine engine(config);
+            ADD_FAILURE() << "the engine started";
+        } catch (const IOError& e) {
+            EXPECT_NE(std::string(e.what()).find(folder.path()), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(Engine::TryCurrent(), nullptr);
+        EXPECT_EQ(Prefs::GetInt("kept", -1), -1);  // no store of that engine is left installed
+        claim.reset();
+        sqlite3_close(other);
+        Engine after(config);
+        EXPECT_EQ(Prefs::GetInt("kept", -1), 7);
+    }
 }
 
 }  // namespace

@@ -171,6 +171,30 @@ TEST_F(AppOpenCloseEvents, OpenTimeSkipsTheFirstFrameAfterEachOpenAndIsFoldedOnS
     EXPECT_FLOAT_EQ(Tracker::_pAppOpenLength(), counted);
 }
 
+// Long sessions of 60 frames a second, counted frame by frame and saved once: the total is
+// within the stored float's own precision of the frames' time, and keeps growing past 2^19 s
+// on top of a large stored total.
+TEST_F(AppOpenCloseEvents, OpenTimeAddsUpWithoutDriftOverLongSessions) {
+    constexpr float kFrame = 1.0f / 60.0f;
+    struct Case {
+        double hours;
+        float storedBefore;
+    };
+    for (const Case c : {Case{10, 0}, Case{69, 0}, Case{2, 524'288.0f}}) {
+        SCOPED_TRACE(c.hours);
+        Tracker::_pSavedAppOpenLength(c.storedBefore);
+        const auto frames = static_cast<std::int64_t>(c.hours * 3600 * 60);
+        Tracker::UpdateAppOpenLength(kFrame);  // cleared the just-opened mark, if any
+        Tracker::OnSave();
+        const double before = Tracker::_pSavedAppOpenLength();
+        for (std::int64_t i = 0; i < frames; ++i) Tracker::UpdateAppOpenLength(kFrame);
+        const double expected = before + static_cast<double>(frames) * static_cast<double>(kFrame);
+        EXPECT_NEAR(Tracker::_pAppOpenLength(), expected, expected * 1e-7);
+        Tracker::OnSave();
+        EXPECT_NEAR(store.GetFloat("AOCE_SAOL", -1), expected, expected * 1e-7);
+    }
+}
+
 TEST_F(AppOpenCloseEvents, ASecondTrackerLogsAndRemovesItselfWhileTheFirstKeepsRaising) {
     SubscribeRecorders();
     auto first = Tracker::_pInstance();
