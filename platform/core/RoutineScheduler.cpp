@@ -27,7 +27,10 @@ bool IsBusy(const RoutinePromise& root) {
 RoutineScheduler::RoutineScheduler(Engine& engine) : engine_(engine) {
     engine.AddPhaseHook(FramePhase::Routines, [this] { ResumeDue(); });
     engine.AddPhaseHook(FramePhase::FrameEnd, [this] { ResumeFrameEnd(); });
-    engine.AddComponentStopHandler([this](Component& component, bool) { StopAll(component); });
+    engine.AddComponentStopHandler([this](Component& component, bool destroyed) {
+        StopAll(component);
+        if (destroyed) StopBodiesOf(component);
+    });
 }
 
 RoutineScheduler::~RoutineScheduler() {
@@ -62,6 +65,12 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
                             "Routine couldn't be started because the component has not woken yet", &owner);
         return {};
     }
+    if (const ObjectHandle body = routine.handle_.promise().bodyOwner; body.slot != 0 && !ObjectTable::Resolve(body)) {
+        engine_.log().Write(LogType::Error,
+                            "Routine couldn't be started because the component it belongs to has been destroyed",
+                            &owner);
+        return {};
+    }
     Engine::BusyScope busy(engine_);
     RoutinePromise& p = routine.Release().promise();
     p.owner = &owner;
@@ -90,6 +99,17 @@ void RoutineScheduler::StopAll(const Component& owner) {
     Compact();
 }
 
+void RoutineScheduler::StopBodiesOf(const Component& body) {
+    if (body.routineBodyCount_ == 0) return;
+    ++iterating_;
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        RoutinePromise* p = slots_[i].promise;
+        if (p && p->bodyOwner == body.handle()) RequestStop(*p->root);
+    }
+    --iterating_;
+    Compact();
+}
+
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const { return FindStarted(handle.id()) != nullptr; }
 
 std::size_t RoutineScheduler::runningCount() const {
@@ -113,14 +133,24 @@ RoutinePromise* RoutineScheduler::FindStarted(std::uint64_t id) const {
     return p;
 }
 
+// A body that is another component's member is counted on that component, so that its
+// destruction finds the routines to end without a search when there are none.
+Component* RoutineScheduler::ForeignBody(const RoutinePromise& promise) {
+    if (promise.bodyOwner.slot == 0 || (promise.owner && promise.bodyOwner == promise.owner->handle())) return nullptr;
+    return static_cast<Component*>(ObjectTable::Resolve(promise.bodyOwner));
+}
+
 void RoutineScheduler::Register(RoutinePromise& promise) {
     promise.scheduler = this;
     promise.id = nextId_++;
     slots_.push_back(Slot{promise.id, &promise});
+    if (Component* body = ForeignBody(promise)) ++body->routineBodyCount_;
 }
 
 void RoutineScheduler::Unregister(RoutinePromise& promise) {
     if (promise.root == &promise && promise.owner) --promise.owner->routineCount_;
+    // Only while that component lives: once it is dead its count no longer matters.
+    if (Component* body = ForeignBody(promise)) --body->routineBodyCount_;
     const std::size_t index = IndexOf(promise.id);
     if (index != kNoSlot) {
         slots_[index].promise = nullptr;
