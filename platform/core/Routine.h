@@ -230,7 +230,9 @@ struct RoutinePromise {
     /// that is a component's member remembers that component.
     template <class Self, class... Args>
     explicit RoutinePromise(Self& self, Args&...) {
-        if constexpr (std::is_class_v<Self> && std::is_base_of_v<Component, std::remove_cv_t<Self>>) {
+        // remove_cvref: some compilers deduce the object argument as a reference type here.
+        using Body = std::remove_cvref_t<Self>;
+        if constexpr (std::is_class_v<Body> && std::is_base_of_v<Component, Body>) {
             bodyOwner = detail::ComponentHandle(self);
         }
     }
