@@ -798,7 +798,8 @@ void Engine::KillTree(SceneObject& top) {
     for (SceneObject* o : subtree) {
         for (auto& c : o->components_) {
             if (!c->IsAlive()) continue;
-            if (c->woke_) StopComponent(*c, true);
+            // A component that never woke has no routines or calls, but may be the body of others'.
+            if (c->woke_ || c->routineBodyCount_ > 0) StopComponent(*c, true);
             c->MarkDead();
         }
     }
@@ -863,7 +864,7 @@ void Engine::DestroyComponentNow(Component& c) {
         Guard(&c, [&c] { c.OnDestroy(); });
     }
     if (!c.IsAlive()) return;
-    if (c.woke_) StopComponent(c, true);
+    if (c.woke_ || c.routineBodyCount_ > 0) StopComponent(c, true);
     c.MarkDead();
     passListDirty_ = true;
     auto it = std::find_if(o.components_.begin(), o.components_.end(), [&](const auto& p) { return p.get() == &c; });

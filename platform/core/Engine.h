@@ -132,8 +132,8 @@ public:
     // active, parent first, then OnDestroy for every woken component, parent first; then their
     // routines and delayed calls end. Every callback may call back into the engine:
     // - A destroy of an object or component whose destruction is under way is ignored; a
-    //   destroy of an object inside a destroyed subtree that has not had its OnDestroy yet
-    //   destroys it now (DestroyNow) or in the destruction phase (Destroy).
+    //   destroy of an object or component inside a destroyed subtree that has not had its
+    //   OnDestroy yet destroys it now (DestroyNow) or in the destruction phase (Destroy).
     // - An object moved out of the subtree before its own OnDestroy survives; its components
     //   that got OnDisable get OnEnable again when it is active where it lands. An object whose
     //   OnDestroy sweep has begun is destroyed wherever it moves. An object moved or created
