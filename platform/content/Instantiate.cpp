@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "platform/content/AssetDatabase.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/reflect/Reflection.h"
-#include "platform/reflect/SerializationCallbacks.h"
+#include "platform/reflect/SerializationHooks.h"
 #include "platform/scene/Scene.h"
 
 namespace platform {
@@ -62,7 +62,7 @@ void CopyInto(SceneObject& copy, const SceneObject& source, CopyMap& map, std::v
 }
 
 void CopyFields(const std::vector<ComponentPair>& pairs, const CopyMap& map) {
-    for (const ComponentPair& p : pairs) NotifyBeforeSerialize(const_cast<Component&>(*p.source));
+    for (const ComponentPair& p : pairs) NotifyBeforeWrite(const_cast<Component&>(*p.source));
     for (const ComponentPair& p : pairs) {
         for (const FieldInfo* field : SerializedFields(p.source->GetType())) {
             if (!field->address) continue;
@@ -71,7 +71,7 @@ void CopyFields(const std::vector<ComponentPair>& pairs, const CopyMap& map) {
             field->type->Copy(field->address(to), field->address(from), &map);
         }
     }
-    for (const ComponentPair& p : pairs) NotifyAfterDeserialize(*p.copy);
+    for (const ComponentPair& p : pairs) NotifyAfterRead(*p.copy);
 }
 
 struct Placement {
@@ -93,17 +93,17 @@ Ref<SceneObject> Copy(const SceneObject& source, const Placement& placement, Cop
     Transform& t = copy->transform();
     Transform* parent = placement.parent;
     if (placement.hasPose) {
-        const Matrix4 toParent = parent ? parent->worldToLocalMatrix() : Matrix4::identity();
+        const Matrix4 toParent = parent ? parent->fromWorldMatrix() : Matrix4::identity();
         t.SetLocalPosition(parent ? toParent.MultiplyPoint3x4(placement.position) : placement.position);
         t.SetLocalRotation(parent ? Quaternion::Inverse(parent->rotation()) * placement.rotation : placement.rotation);
     } else if (parent && placement.worldPositionStays) {
         // As re-parenting with the world placement kept: position and rotation exactly, the
         // world scale as far as a local scale can express it.
         const Transform& s = source.transform();
-        t.SetLocalPosition(parent->worldToLocalMatrix().MultiplyPoint3x4(s.position()));
+        t.SetLocalPosition(parent->fromWorldMatrix().MultiplyPoint3x4(s.position()));
         t.SetLocalRotation(Quaternion::Inverse(parent->rotation()) * s.rotation());
-        const Vector3 worldScale = s.lossyScale();
-        const Vector3 parentScale = parent->lossyScale();
+        const Vector3 worldScale = s.worldScale();
+        const Vector3 parentScale = parent->worldScale();
         auto divide = [](float world, float by) { return by == 0.0f ? 0.0f : world / by; };
         t.SetLocalScale(Vector3(divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
                                 divide(worldScale.z, parentScale.z)));

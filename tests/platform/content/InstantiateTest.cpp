@@ -122,7 +122,7 @@ TEST_F(InstantiateTest, KeepingTheWorldPlacementUnderAParentKeepsTheWorldScaleAs
     moved->transform().SetParent(&parent->transform(), true);
     for (const Ref<SceneObject>& o : {copy, moved}) {
         EXPECT_TRUE(o->transform().position() == Vector3(1, 2, 3)) << o->name();
-        EXPECT_TRUE(o->transform().lossyScale() == Vector3(3, 3, 3)) << o->name();
+        EXPECT_TRUE(o->transform().worldScale() == Vector3(3, 3, 3)) << o->name();
     }
     EXPECT_TRUE(copy->transform().localScale() == moved->transform().localScale());
 }

@@ -65,14 +65,14 @@ void Act();
 class Chaos : public Component {
     KELMO_OBJECT(Chaos, Component, "Tests.ReentryChaos")
 public:
-    Chaos() { g_run.histories[GetInstanceID()].ref = Ref<Chaos>(this); }
+    Chaos() { g_run.histories[InstanceId()].ref = Ref<Chaos>(this); }
 
     // Started by `runner` (this component or another): every resume must find the runner live
     // and active, and this component, whose member the body is, not destroyed.
     Routine Wander(Ref<Chaos> runner) {
         for (;;) {
             co_await NextFrame();
-            const std::int32_t id = GetInstanceID();
+            const std::int32_t id = InstanceId();
             Expect(!g_run.dead.count(id) && !g_run.histories[id].destroyed,
                    "routine body ran after its component's OnDestroy", id);
             Expect(runner && runner->sceneObject().activeInHierarchy(),
@@ -81,7 +81,7 @@ public:
         }
     }
     void Delayed() {
-        const std::int32_t id = GetInstanceID();
+        const std::int32_t id = InstanceId();
         Expect(IsAlive() && !g_run.dead.count(id) && !g_run.histories[id].destroyed, "delayed call after OnDestroy",
                id);
         if (g_run.Chance(0.3)) Act();
@@ -90,44 +90,44 @@ public:
 protected:
     void OnWake() override {
         History& h = Mine();
-        Expect(!h.woke && !h.destroyed && !h.enabled, "OnWake twice or late", GetInstanceID());
+        Expect(!h.woke && !h.destroyed && !h.enabled, "OnWake twice or late", InstanceId());
         h.woke = true;
         Maybe(0.08);
     }
     void OnEnable() override {
         History& h = Mine();
-        Expect(h.woke && !h.enabled && !h.destroyed, "OnEnable out of turn", GetInstanceID());
+        Expect(h.woke && !h.enabled && !h.destroyed, "OnEnable out of turn", InstanceId());
         h.enabled = true;
         Maybe(0.08);
     }
     void OnStart() override {
         History& h = Mine();
-        Expect(h.enabled && !h.started && !h.destroyed, "OnStart out of turn", GetInstanceID());
+        Expect(h.enabled && !h.started && !h.destroyed, "OnStart out of turn", InstanceId());
         h.started = true;
         Maybe(0.08);
     }
     void OnFrame() override {
         History& h = Mine();
-        Expect(h.enabled && h.started && !h.destroyed, "OnFrame while not enabled and started", GetInstanceID());
+        Expect(h.enabled && h.started && !h.destroyed, "OnFrame while not enabled and started", InstanceId());
         Maybe(0.01);
     }
     void OnDisable() override {
         History& h = Mine();
-        Expect(h.enabled && !h.destroyed, "OnDisable without OnEnable", GetInstanceID());
+        Expect(h.enabled && !h.destroyed, "OnDisable without OnEnable", InstanceId());
         h.enabled = false;
         Maybe(0.08);
     }
     void OnDestroy() override {
         History& h = Mine();
-        Expect(h.woke && !h.destroyed && !h.enabled, "OnDestroy twice, unwoken or while enabled", GetInstanceID());
+        Expect(h.woke && !h.destroyed && !h.enabled, "OnDestroy twice, unwoken or while enabled", InstanceId());
         h.destroyed = true;
         Maybe(0.08);
     }
 
 private:
     History& Mine() {
-        Expect(!g_run.dead.count(GetInstanceID()), "a callback after the component was destroyed", GetInstanceID());
-        return g_run.histories[GetInstanceID()];
+        Expect(!g_run.dead.count(InstanceId()), "a callback after the component was destroyed", InstanceId());
+        return g_run.histories[InstanceId()];
     }
     void Maybe(double p) {
         if (g_run.depth < 3 && g_run.Chance(p)) Act();
@@ -243,7 +243,7 @@ void Act() {
             if (what == 0) {
                 Scenes::LoadScene("Level");
             } else if (what < 4) {
-                Scenes::LoadScene(g_run.Chance(0.5) ? "Level" : "Other", LoadSceneMode::Additive);
+                Scenes::LoadScene(g_run.Chance(0.5) ? "Level" : "Other", SceneLoadMode::Additive);
             } else if (what < 6 && Scenes::sceneCount() < 5) {
                 Scenes::SetActiveScene(Scenes::CreateScene("Made"));
             } else if (Scenes::sceneCount() > 1) {

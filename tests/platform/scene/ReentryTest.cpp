@@ -12,7 +12,7 @@
 
 #include "platform/content/Instantiate.h"
 #include "platform/core/Event.h"
-#include "platform/core/RoutineScheduler.h"
+#include "platform/scene/RoutineScheduler.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
@@ -549,7 +549,7 @@ TEST_F(Reentry, RootsKeepTheirOrderAndPlacesThroughRemovals) {
         EXPECT_EQ(scene.GetRoot(i).name(), left[i]);
         EXPECT_EQ(scene.GetRoot(i).transform().GetSiblingIndex(), static_cast<int>(i));
     }
-    roots[10]->transform().SetAsFirstSibling();
+    roots[10]->transform().MoveToFirstSibling();
     DestroyNow(roots[6]);
     std::vector<std::string> names;
     for (const Ref<SceneObject>& r : scene.GetRootObjects()) names.push_back(r->name());
