@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "platform/content/AssetDatabase.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/scene/SceneHost.h"
 #include "platform/core/Log.h"
 #include "platform/reflect/Reflection.h"
@@ -21,7 +23,6 @@ public:
         auto it = map_.find(Key(source));
         return it == map_.end() ? source : it->second;
     }
-    const Object* CopyOf(const Object& source) const { return ObjectTable::Resolve(Map(source.handle())); }
 
 private:
     static std::uint64_t Key(const ObjectHandle& h) { return (std::uint64_t(h.slot) << 32) | h.generation; }
@@ -83,8 +84,9 @@ struct Placement {
     Quaternion rotation;
 };
 
-// Builds the copy detached, places it, inserts it and only then wakes it.
-SceneObject* Copy(const SceneObject& source, const Placement& placement, CopyMap& map) {
+// Builds the copy detached, places it, inserts it and only then wakes it. By ref: a callback of
+// the wake may destroy the copy.
+Ref<SceneObject> Copy(const SceneObject& source, const Placement& placement, CopyMap& map) {
     std::vector<ComponentPair> pairs;
     std::unique_ptr<SceneObject> copy = SceneObject::CreateDetached(source.name() + "(Clone)");
     CopyInto(*copy, source, map, pairs);
@@ -97,15 +99,22 @@ SceneObject* Copy(const SceneObject& source, const Placement& placement, CopyMap
         t.SetLocalPosition(parent ? toParent.MultiplyPoint3x4(placement.position) : placement.position);
         t.SetLocalRotation(parent ? Quaternion::Inverse(parent->rotation()) * placement.rotation : placement.rotation);
     } else if (parent && placement.worldPositionStays) {
+        // As re-parenting with the world placement kept: position and rotation exactly, the
+        // world scale as far as a local scale can express it.
         const Transform& s = source.transform();
         t.SetLocalPosition(parent->fromWorldMatrix().MultiplyPoint3x4(s.position()));
         t.SetLocalRotation(Quaternion::Inverse(parent->rotation()) * s.rotation());
+        const Vector3 worldScale = s.worldScale();
+        const Vector3 parentScale = parent->worldScale();
+        auto divide = [](float world, float by) { return by == 0.0f ? 0.0f : world / by; };
+        t.SetLocalScale(Vector3(divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
+                                divide(worldScale.z, parentScale.z)));
     }
-    SceneObject* raw = copy.get();
+    Ref<SceneObject> made(copy.get());
     SceneHost& engine = SceneHost::Current();
     SceneObject* parentObject = parent ? &parent->sceneObject() : nullptr;
     engine.InsertTree(std::move(copy), engine.activeScene(), parentObject, true);
-    return raw;
+    return made;
 }
 
 const SceneObject& RequireSource(const Ref<SceneObject>& source) {
@@ -117,12 +126,12 @@ const SceneObject& RequireSource(const Ref<SceneObject>& source) {
 
 Ref<SceneObject> Instantiate(const Ref<SceneObject>& source, Transform* parent, bool worldPositionStays) {
     CopyMap map;
-    return Ref<SceneObject>(Copy(RequireSource(source), {parent, worldPositionStays, false, {}, {}}, map));
+    return Copy(RequireSource(source), {parent, worldPositionStays, false, {}, {}}, map);
 }
 
 Ref<SceneObject> Instantiate(const Ref<SceneObject>& source, Vector3 position, Quaternion rotation, Transform* parent) {
     CopyMap map;
-    return Ref<SceneObject>(Copy(RequireSource(source), {parent, false, true, position, rotation}, map));
+    return Copy(RequireSource(source), {parent, false, true, position, rotation}, map);
 }
 
 namespace {
@@ -130,8 +139,8 @@ Ref<Component> CopyComponentTree(const Ref<Component>& source, const Placement& 
     if (!source) throw ArgumentNullError("original", "There is nothing to copy: the source is empty.");
     CopyMap map;
     Copy(source->sceneObject(), placement, map);
-    const Object* copy = map.CopyOf(*source);
-    return Ref<Component>(dynamic_cast<const Component*>(copy));
+    // Through the map's handles only: the wake may have destroyed the source or the copy.
+    return Ref<Component>::FromHandle(map.Map(source.handle()));
 }
 }  // namespace
 

@@ -4,6 +4,8 @@
 
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/ContentBuilder.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/scene/SceneHost.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -113,26 +115,44 @@ bool SceneLoadQueue::LoadNow(const std::string& name, SceneLoadMode mode) {
     const auto it = std::find(build.begin(), build.end(), name);
     const int buildIndex = it == build.end() ? -1 : static_cast<int>(it - build.begin());
 
+    // Scenes stay valid after their unload; the roots are held by ref, since a callback may
+    // destroy one before its turn to wake.
+    Scene& scene = engine_.CreateScene(name, buildIndex);
     if (mode == SceneLoadMode::Single) {
         std::vector<Scene*> old;
-        for (const auto& s : engine_.loadedScenes()) old.push_back(s.get());
-        Scene& scene = engine_.CreateScene(name, buildIndex);
-        for (Scene* s : old) engine_.UnloadSceneNow(*s);
-        std::vector<SceneObject*> raw;
-        for (auto& r : roots) raw.push_back(r.get());
-        for (auto& r : roots) engine_.InsertTree(std::move(r), scene, nullptr, false);
-        engine_.SetActiveScene(scene);
-        for (SceneObject* r : raw) engine_.WakeTree(*r);
-        engine_.Guard(nullptr, [&] { sceneLoaded_.Raise(scene, mode); });
-        return true;
+        for (const auto& s : engine_.loadedScenes()) {
+            if (s.get() != &scene) old.push_back(s.get());
+        }
+        const Scene* before = &engine_.activeScene();
+        // The new scene takes over as the active one when the old active one is gone; the event
+        // waits until its objects are in place.
+        for (Scene* s : old) engine_.UnloadSceneNow(*s, &scene);
+        std::vector<Ref<SceneObject>> inserted = Insert(std::move(roots), scene);
+        if (before != &scene && &engine_.activeScene() == &scene) {
+            engine_.Guard(nullptr, [&] { activeSceneChanged_.Raise(scene); });
+        }
+        Wake(inserted);
+    } else {
+        Wake(Insert(std::move(roots), scene));
     }
-    Scene& scene = engine_.CreateScene(name, buildIndex);
-    std::vector<SceneObject*> raw;
-    for (auto& r : roots) raw.push_back(r.get());
-    for (auto& r : roots) engine_.InsertTree(std::move(r), scene, nullptr, false);
-    for (SceneObject* r : raw) engine_.WakeTree(*r);
     engine_.Guard(nullptr, [&] { sceneLoaded_.Raise(scene, mode); });
     return true;
+}
+
+std::vector<Ref<SceneObject>> SceneLoadQueue::Insert(std::vector<std::unique_ptr<SceneObject>> roots, Scene& scene) {
+    std::vector<Ref<SceneObject>> inserted;
+    inserted.reserve(roots.size());
+    for (auto& r : roots) {
+        inserted.emplace_back(r.get());
+        engine_.InsertTree(std::move(r), scene, nullptr, false);
+    }
+    return inserted;
+}
+
+void SceneLoadQueue::Wake(const std::vector<Ref<SceneObject>>& roots) {
+    for (const Ref<SceneObject>& r : roots) {
+        if (SceneObject* root = r.Get()) engine_.WakeTree(*root);
+    }
 }
 
 // ---- the Scenes facade's loading half ------------------------------------------------------

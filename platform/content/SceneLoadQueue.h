@@ -6,9 +6,13 @@
 // queries before they wake; then its active objects wake in file order, depth-first, and start
 // in the next start pass. A single load first destroys every non-surviving object of the loaded
 // scenes through the normal destruction path and removes those scenes; the new scene becomes
-// the active one. A synchronous load takes effect in the scene-load phase of the frame in which
-// it was asked (the next frame's when asked between frames); an asynchronous one in the frame
-// after that. A scene whose file is missing or bad is logged and nothing of it is loaded.
+// the active one, and the active-scene event is raised once, for it, after its objects are in
+// place and before they wake. A synchronous load takes effect in the scene-load phase of the
+// frame in which it was asked (the next frame's when asked between frames). An asynchronous one
+// takes effect in the scene-load phase of the first frame after the frame in which it was asked;
+// asked between frames, that is the next frame, as for a synchronous load. Its progress reads 0
+// until the asynchronous-load phase of that frame, 0.9 from there, and 1 once it is done. A
+// scene whose file is missing or bad is logged and nothing of it is loaded.
 //
 // Unloading a scene destroys its objects (with their callbacks); assets stay loaded for the
 // run, since every reference to an asset must keep meaning the same object.
@@ -54,6 +58,9 @@ private:
         std::int64_t askedInFrame = 0;
         LoadOperationPtr op;
     };
+
+    std::vector<Ref<SceneObject>> Insert(std::vector<std::unique_ptr<SceneObject>> roots, Scene& scene);
+    void Wake(const std::vector<Ref<SceneObject>>& roots);
 
     SceneHost& engine_;
     AssetDatabase& assets_;

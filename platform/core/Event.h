@@ -11,7 +11,8 @@
 //   propagates to the caller of `Raise`; the engine catches it at its callback boundary.
 // Raising allocates nothing: the list is shared copy-on-write with the raises in progress, so
 // only a change made during a raise copies it. An event must outlive its own raises (a handler
-// must not destroy the event it is called from, unless it belongs to an engine object).
+// must not destroy the event it is called from, unless it belongs to an engine object: the
+// memory of an engine object destroyed during a raise is kept until the raise has ended).
 
 #include <cstddef>
 #include <memory>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "platform/core/Delegate.h"
+#include "platform/core/detail/CallbackScope.h"
 
 namespace platform {
 
@@ -65,6 +67,7 @@ public:
     template <class... A>
     void Raise(A&&... args) {
         if (!handlers_ || handlers_->empty()) return;
+        const detail::CallbackScope scope;  // outlives the dropper below, which touches this event
         const std::shared_ptr<List> snapshot = handlers_;
         DropDeadOnExit dropper{*this};
         for (const Handler& handler : *snapshot) {

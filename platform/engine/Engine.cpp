@@ -11,6 +11,12 @@
 #include "platform/core/Errors.h"
 #include "platform/scene/RoutineScheduler.h"
 #include "platform/io/DataFolderLock.h"
+#include "platform/content/SceneLoadQueue.h"
+#include "platform/core/Assert.h"
+#include "platform/scene/DelayedCallScheduler.h"
+#include "platform/core/detail/CallbackScope.h"
+#include "platform/core/Errors.h"
+#include "platform/scene/RoutineScheduler.h"
 #include "platform/io/Paths.h"
 #include "platform/net/HttpClient.h"
 #include "platform/prefs/MemoryPrefsStore.h"
@@ -28,6 +34,21 @@ Engine* g_current = nullptr;
 
 // A frame never runs more physics steps than this; a longer stall drops simulated time.
 constexpr int kMaxPhysicsStepsPerFrame = 50;
+// Callbacks that keep creating or moving objects into what is being torn down could go on for
+// ever; past this many rounds the rest goes without callbacks.
+constexpr int kMaxTeardownRounds = 1000;
+
+// Counts a destruction under way for as long as it runs.
+class DestructionScope {
+public:
+    explicit DestructionScope(int& depth) : depth_(depth) { ++depth_; }
+    ~DestructionScope() { --depth_; }
+    DestructionScope(const DestructionScope&) = delete;
+    DestructionScope& operator=(const DestructionScope&) = delete;
+
+private:
+    int& depth_;
+};
 }  // namespace
 
 Engine::BusyScope::~BusyScope() {
@@ -110,6 +131,7 @@ Engine::~Engine() {
     startQueue_.clear();
     pendingDestroy_.clear();
     scenes_.clear();
+    unloadedScenes_.clear();
     survivor_.reset();
     graveyard_.clear();
     sceneLoads_.reset();
@@ -267,17 +289,27 @@ void Engine::Quit() {
     // As a device does when an app exits: what was set before quitting reaches the store.
     Guard(nullptr, [this] { prefs_->Save(); });
     quit_ = true;
-    auto destroyAll = [&](Scene& scene) {
-        std::vector<SceneObject*> roots;
-        for (auto& r : scene.roots_) roots.push_back(r.get());
-        for (SceneObject* r : roots) {
-            if (r->IsAlive()) DestroyObjectNow(*r);
+    // Rounds, because destroy callbacks may create roots or move objects out of what is being
+    // destroyed; every scene is empty at the end.
+    for (int round = 0;; ++round) {
+        bool destroyed = false;
+        for (std::size_t i = 0; i < scenes_.size(); ++i) destroyed = DestroyRootsOf(*scenes_[i]) || destroyed;
+        destroyed = DestroyRootsOf(*survivor_) || destroyed;
+        if (!destroyed) break;
+        if (round == kMaxTeardownRounds) {
+            log_.Write(LogType::Error, "Destruction at quit did not settle: objects keep creating others");
+            auto discard = [&](Scene& scene) {
+                for (const Ref<SceneObject>& r : scene.GetRootObjects()) KillTree(*r.Get());
+            };
+            for (std::size_t i = 0; i < scenes_.size(); ++i) discard(*scenes_[i]);
+            discard(*survivor_);
+            break;
         }
-    };
-    for (std::size_t i = 0; i < scenes_.size(); ++i) destroyAll(*scenes_[i]);
-    destroyAll(*survivor_);
+    }
     pendingDestroy_.clear();
     Guard(nullptr, [this] { assets_->ShutDown(); });
+    // What the destroy callbacks wrote is kept too.
+    Guard(nullptr, [this] { prefs_->Save(); });
 }
 
 // ---- passes ----------------------------------------------------------------------------
@@ -341,8 +373,8 @@ void Engine::Wake(Component& c) {
 
 void Engine::DeliverEnable(Component& c) {
     SceneObject& o = *c.owner_;
-    if (!c.IsAlive() || !c.woke_ || !c.enabled_ || c.enableDelivered_) return;
-    if (!o.IsAlive() || !o.activeInHierarchy_ || o.isTemplate()) return;
+    if (!c.IsAlive() || !c.woke_ || !c.enabled_ || c.enableDelivered_ || c.destroying_) return;
+    if (!o.IsAlive() || !o.activeInHierarchy_ || o.isTemplate() || InDestruction(o)) return;
     c.enableDelivered_ = true;
     Guard(&c, [&c] { c.OnEnable(); });
 }
@@ -384,15 +416,38 @@ private:
     TreeSnapshot* snapshot_;
 };
 
+bool Engine::InDestruction(const SceneObject& object) const {
+    if (destructionDepth_ == 0) return false;
+    for (const SceneObject* o = &object; o; o = o->parent_) {
+        if (o->destruction_ != 0) return true;
+    }
+    return false;
+}
+
+void Engine::Settle(SceneObject& object) {
+    if (object.activeInHierarchy_) {
+        ActivateTree(object);
+    } else {
+        DeactivateTree(object);
+    }
+}
+
+// The walks visit every component and every child that is still a child when its turn comes;
+// wake, enable and disable are each delivered at most once, so a walk over an object that
+// another walk has already handled changes nothing. A child moved away during the walk is
+// handled by the move itself (Reparent settles it).
 void Engine::ActivateTree(SceneObject& o) {
-    if (!o.IsAlive() || !o.activeInHierarchy_ || o.isTemplate()) return;
+    // Nothing inside a destruction wakes or enables; an object saved from it is settled when
+    // it moves out.
+    if (!o.IsAlive() || !o.activeInHierarchy_ || o.isTemplate() || InDestruction(o)) return;
+    o.walkedActive_ = true;
     TreeSnapshotLease snapshot(*this);
     std::vector<Component*>& components = snapshot->components;
     for (auto& c : o.components_) components.push_back(c.get());
     for (Component* c : components) {
         // Re-checked before every wake and enable: an earlier callback may have deactivated
         // or destroyed the object.
-        if (!o.IsAlive() || !o.activeInHierarchy_) return;
+        if (!o.IsAlive() || !o.activeInHierarchy_ || InDestruction(o)) return;
         if (!c->IsAlive()) continue;
         if (!c->woke_) {
             Wake(*c);
@@ -408,11 +463,15 @@ void Engine::ActivateTree(SceneObject& o) {
 }
 
 void Engine::DeactivateTree(SceneObject& o) {
-    if (!o.IsAlive() || o.activeInHierarchy_) return;
+    if (!o.IsAlive() || o.activeInHierarchy_ || o.isTemplate()) return;
+    o.walkedActive_ = false;
     TreeSnapshotLease snapshot(*this);
     std::vector<Component*>& components = snapshot->components;
     for (auto& c : o.components_) components.push_back(c.get());
     for (Component* c : components) {
+        // A callback that made the object active again has run the activation walk over it,
+        // which found the components not disabled yet still enabled: they stay so.
+        if (!o.IsAlive() || o.activeInHierarchy_) return;
         if (!c->IsAlive() || !c->woke_) continue;
         DeliverDisable(*c);
         StopComponent(*c, false);
@@ -426,7 +485,9 @@ void Engine::DeactivateTree(SceneObject& o) {
 
 void Engine::OnComponentAttached(Component& component) {
     SceneObject& o = *component.owner_;
-    if (o.isTemplate() || !o.IsAlive() || !o.activeInHierarchy_) return;
+    // A component added inside a destruction does not wake: it goes with its object, or wakes
+    // once the object is saved from it and active.
+    if (o.isTemplate() || !o.IsAlive() || !o.activeInHierarchy_ || InDestruction(o)) return;
     BusyScope busy(*this);
     Wake(component);
     DeliverEnable(component);
@@ -473,6 +534,10 @@ void Engine::SetSceneRecursive(SceneObject& object, Scene* scene) {
 }
 
 void Engine::Reparent(SceneObject& object, SceneObject* parent) {
+    if (parent && !parent->IsAlive()) {
+        log_.Write(LogType::Error, "Cannot parent " + object.name() + " under a destroyed object", &object);
+        return;
+    }
     BusyScope busy(*this);
     const bool wasActive = object.activeInHierarchy_;
     Scene* scene = object.scene_;
@@ -485,7 +550,13 @@ void Engine::Reparent(SceneObject& object, SceneObject* parent) {
         scene->AddRoot(std::move(owned));
     }
     object.RefreshActiveFlags();
-    if (!object.isTemplate()) OnActiveChanged(object, wasActive);
+    if (object.isTemplate()) return;
+    // Inside a walk or a destruction the moved subtree may be half handled by the walk it left:
+    // it is brought in line here, since that walk will not come back to it.
+    if (wasActive != object.activeInHierarchy_ || object.walkedActive_ != object.activeInHierarchy_ ||
+        treeSnapshotDepth_ > 0 || destructionDepth_ > 0) {
+        Settle(object);
+    }
 }
 
 void Engine::MoveToScene(SceneObject& root, Scene& target) {
@@ -501,7 +572,7 @@ Scene& Engine::CreateScene(std::string name, int buildIndex) {
 }
 
 void Engine::SetActiveScene(Scene& scene) {
-    if (&scene == survivor_.get() || !scene.loaded_) {
+    if (&scene == survivor_.get() || !scene.loaded_ || scene.unloading_) {
         log_.Write(LogType::Error, "Cannot make scene " + scene.name() + " the active scene");
         return;
     }
@@ -531,30 +602,58 @@ void Engine::WakeTree(SceneObject& root) {
     ActivateTree(root);
 }
 
-void Engine::UnloadSceneNow(Scene& scene) {
+bool Engine::DestroyRootsOf(Scene& scene) {
+    // By handle: every destruction may add, remove and reorder the scene's roots.
+    std::vector<ObjectHandle> roots;
+    roots.reserve(scene.rootCount());
+    for (const auto& r : scene.roots_) {
+        // A root whose destruction is under way (further up the stack) finishes on its own.
+        if (r && r->IsAlive() && r->destruction_ == 0) roots.push_back(r->handle());
+    }
+    for (const ObjectHandle& h : roots) {
+        if (auto* root = static_cast<SceneObject*>(ObjectTable::Resolve(h))) DestroyObjectNow(*root);
+    }
+    return !roots.empty();
+}
+
+void Engine::UnloadSceneNow(Scene& scene, Scene* successor) {
     if (&scene == survivor_.get()) {
         log_.Write(LogType::Error, "The surviving scene cannot be unloaded");
         return;
     }
+    if (!scene.loaded_ || scene.unloading_) return;
     BusyScope busy(*this);
-    std::vector<SceneObject*> roots;
-    for (auto& r : scene.roots_) roots.push_back(r.get());
-    for (SceneObject* r : roots) {
-        if (r->IsAlive()) DestroyObjectNow(*r);
+    scene.unloading_ = true;
+    // Rounds: destroy callbacks may create roots in this scene or detach objects to its roots.
+    for (int round = 0; DestroyRootsOf(scene); ++round) {
+        if (round == kMaxTeardownRounds) {
+            log_.Write(LogType::Error, "Unloading scene " + scene.name() + " did not settle: objects keep creating others");
+            for (const Ref<SceneObject>& r : scene.GetRootObjects()) {
+                if (r->destruction_ == 0) KillTree(*r.Get());
+            }
+            break;
+        }
     }
     scene.loaded_ = false;
     auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == &scene; });
     if (it == scenes_.end()) return;
-    std::unique_ptr<Scene> owned = std::move(*it);
+    unloadedScenes_.push_back(std::move(*it));
     scenes_.erase(it);
-    if (activeScene_ == owned.get()) {
-        if (scenes_.empty()) scenes_.push_back(std::make_unique<Scene>("StartUp", -1, nextSceneHandle_++));
+    if (activeScene_ == &scene) {
+        if (successor && successor->loaded_ && !successor->unloading_ && successor != survivor_.get()) {
+            activeScene_ = successor;
+            return;
+        }
+        Scene* next = nullptr;
+        for (const auto& s : scenes_) {
+            if (!s->unloading_) {
+                next = s.get();
+                break;
+            }
+        }
+        if (!next) next = &CreateScene("StartUp", -1);
         activeScene_ = nullptr;
-        SetActiveScene(*scenes_.front());
-    }
-    // Objects re-parented into this scene during their neighbours' destruction go with it.
-    for (auto& r : owned->roots_) {
-        if (r->IsAlive()) DestroyObjectNow(*r);
+        SetActiveScene(*next);
     }
 }
 
@@ -562,6 +661,7 @@ std::size_t Engine::liveObjectCount() const {
     std::size_t count = 0;
     auto countScene = [&](const Scene& scene) {
         for (const auto& r : scene.roots_) {
+            if (!r) continue;
             r->VisitSubtree(true, [&](const SceneObject&) {
                 ++count;
                 return true;
@@ -590,11 +690,13 @@ void Engine::Destroy(const Ref<Object>& ref) {
             log_.Write(LogType::Error, "A template's components cannot be destroyed", o);
             return;
         }
+        if (c->destroying_ || c->destroyDelivered_) return;
     } else if (auto* so = dynamic_cast<SceneObject*>(o)) {
         if (so->isTemplate()) {
             log_.Write(LogType::Error, "A template cannot be destroyed", o);
             return;
         }
+        if (so->destruction_ != 0) return;
     } else if (!dynamic_cast<DataAsset*>(o)) {
         log_.Write(LogType::Error, "This object cannot be destroyed here", o);
         return;
@@ -652,66 +754,141 @@ void CollectSubtree(SceneObject& o, std::vector<SceneObject*>& out) {
 }
 }  // namespace
 
-void Engine::DestroySweep(SceneObject& o) {
-    std::vector<Component*> components;
+// The first half of a destruction: OnDisable, parent first (routines end with the components,
+// after OnDestroy). Every step checks that the object is still inside a destruction: one moved
+// out by a callback was settled by that move.
+void Engine::DisableForDestruction(SceneObject& o) {
+    if (!o.IsAlive() || !InDestruction(o)) return;
+    o.walkedActive_ = false;
+    TreeSnapshotLease snapshot(*this);
+    std::vector<Component*>& components = snapshot->components;
     for (auto& c : o.components_) components.push_back(c.get());
     for (Component* c : components) {
-        if (c->IsAlive() && c->woke_ && c != o.transform_) Guard(c, [c] { c->OnDestroy(); });
+        if (!o.IsAlive() || !InDestruction(o)) return;
+        if (c->IsAlive()) DeliverDisable(*c);
     }
-    std::vector<SceneObject*> children;
+    std::vector<SceneObject*>& children = snapshot->children;
     for (auto& child : o.children_) children.push_back(child.get());
     for (SceneObject* child : children) {
-        // A child re-parented away during OnDestroy survives.
-        if (child->parent_ == &o && child->IsAlive()) DestroySweep(*child);
+        if (child->parent_ == &o) DisableForDestruction(*child);
     }
 }
 
-void Engine::DestroyObjectNow(SceneObject& root) {
-    if (!root.IsAlive()) return;
-    BusyScope busy(*this);
-    root.destroyPending_ = true;
+// The second half: OnDestroy, parent first. The sweep takes each object for this destruction
+// as it reaches it (from then on it is destroyed wherever it moves) and passes over children
+// that left before their turn: they survive. Each component gets OnDestroy once, so sweeping
+// an object again (a nested destruction over the same objects) sends only what is missing.
+void Engine::SweepForDestruction(SceneObject& o, std::uint32_t destruction, std::vector<SceneObject*>& taken) {
+    if (!o.IsAlive()) return;
+    if (o.destruction_ != destruction) {
+        o.destruction_ = destruction;
+        taken.push_back(&o);
+    }
+    TreeSnapshotLease snapshot(*this);
+    std::vector<Component*>& components = snapshot->components;
+    for (auto& c : o.components_) components.push_back(c.get());
+    for (Component* c : components) {
+        if (!c->IsAlive() || !c->woke_ || c->destroyDelivered_ || c == o.transform_) continue;
+        // Enabled again after the disable half (or moved in since): disabled first.
+        if (c->enableDelivered_) DeliverDisable(*c);
+        if (!c->IsAlive() || c->destroyDelivered_) continue;
+        c->destroyDelivered_ = true;
+        Guard(c, [c] { c->OnDestroy(); });
+    }
+    std::vector<SceneObject*>& children = snapshot->children;
+    for (auto& child : o.children_) children.push_back(child.get());
+    for (SceneObject* child : children) {
+        if (child->parent_ == &o) SweepForDestruction(*child, destruction, taken);
+    }
+}
 
-    std::vector<SceneObject*> subtree;
-    CollectSubtree(root, subtree);
-    for (SceneObject* o : subtree) {
-        if (!o->IsAlive()) continue;
-        std::vector<Component*> components;
-        for (auto& c : o->components_) components.push_back(c.get());
-        for (Component* c : components) {
-            if (c->IsAlive()) DeliverDisable(*c);
+// Objects below the taken ones that this destruction has not taken: moved or created there
+// after the sweep passed.
+void Engine::CollectJoined(SceneObject& o, std::uint32_t destruction, std::vector<SceneObject*>& joined) {
+    for (auto& child : o.children_) {
+        if (!child->IsAlive()) continue;
+        if (child->destruction_ == destruction) {
+            CollectJoined(*child, destruction, joined);
+        } else {
+            joined.push_back(child.get());
         }
     }
+}
 
-    DestroySweep(root);
-    if (!root.IsAlive()) return;  // destroyed from inside its own callbacks
-
-    subtree.clear();
-    CollectSubtree(root, subtree);
+void Engine::KillTree(SceneObject& top) {
+    if (!top.IsAlive()) return;
+    std::vector<SceneObject*> subtree;
+    CollectSubtree(top, subtree);
     for (SceneObject* o : subtree) {
         for (auto& c : o->components_) {
             if (!c->IsAlive()) continue;
-            if (c->woke_) StopComponent(*c, true);
+            // A component that never woke has no routines or calls, but may be the body of others'.
+            if (c->woke_ || c->routineBodyCount_ > 0) StopComponent(*c, true);
             c->MarkDead();
         }
     }
     for (SceneObject* o : subtree) o->MarkDead();
     passListDirty_ = true;
-    if (root.parent_ || root.scene_) {
-        std::unique_ptr<SceneObject> owned = DetachFromOwner(root);
+    if (top.parent_ || top.scene_) {
+        std::unique_ptr<SceneObject> owned = DetachFromOwner(top);
         if (owned) Bury(std::move(owned));
     }
 }
 
+void Engine::DestroyObjectNow(SceneObject& root) {
+    // A second destroy of an object whose destruction is under way is ignored.
+    if (!root.IsAlive() || root.destruction_ != 0) return;
+    BusyScope busy(*this);
+    DestructionScope counted(destructionDepth_);
+    const std::uint32_t destruction = nextDestruction_++;
+    root.destruction_ = destruction;
+    std::vector<SceneObject*> taken{&root};
+
+    DisableForDestruction(root);
+    SweepForDestruction(root, destruction, taken);
+
+    // Whatever landed below a taken object meanwhile gets the same two halves, until nothing
+    // new arrives.
+    std::vector<SceneObject*> joined;
+    for (int round = 0;; ++round) {
+        joined.clear();
+        for (SceneObject* o : taken) {
+            const bool top = !o->parent_ || o->parent_->destruction_ != destruction;
+            if (o->IsAlive() && o->destruction_ == destruction && top) CollectJoined(*o, destruction, joined);
+        }
+        if (joined.empty()) break;
+        if (round == kMaxTeardownRounds) {
+            log_.Write(LogType::Error, "Destruction did not settle: objects keep moving into it", &root);
+            break;
+        }
+        for (SceneObject* o : joined) {
+            if (!o->IsAlive() || o->destruction_ == destruction || !InDestruction(*o)) continue;
+            DisableForDestruction(*o);
+            if (o->IsAlive() && InDestruction(*o)) SweepForDestruction(*o, destruction, taken);
+        }
+    }
+
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+        SceneObject* o = taken[i];
+        if (!o->IsAlive() || o->destruction_ != destruction) continue;
+        if (!o->parent_ || o->parent_->destruction_ != destruction) KillTree(*o);
+    }
+}
+
 void Engine::DestroyComponentNow(Component& c) {
-    if (!c.IsAlive() || !c.owner_) return;
+    if (!c.IsAlive() || !c.owner_ || c.destroying_ || c.destroyDelivered_) return;
     SceneObject& o = *c.owner_;
     if (o.transform_ == &c || o.isTemplate()) return;
     BusyScope busy(*this);
-    c.destroyPending_ = true;
+    DestructionScope counted(destructionDepth_);
+    c.destroying_ = true;
     DeliverDisable(c);
-    if (c.woke_) Guard(&c, [&c] { c.OnDestroy(); });
+    if (c.IsAlive() && c.woke_ && !c.destroyDelivered_) {
+        c.destroyDelivered_ = true;
+        Guard(&c, [&c] { c.OnDestroy(); });
+    }
     if (!c.IsAlive()) return;
-    if (c.woke_) StopComponent(c, true);
+    if (c.woke_ || c.routineBodyCount_ > 0) StopComponent(c, true);
     c.MarkDead();
     passListDirty_ = true;
     auto it = std::find_if(o.components_.begin(), o.components_.end(), [&](const auto& p) { return p.get() == &c; });

@@ -95,7 +95,9 @@ public:
     void RunFrames(int count);
 
     /// OnAppQuit to every woken component, the quit handlers, the preferences flush, then every
-    /// object is destroyed through the normal destruction path.
+    /// object is destroyed through the normal destruction path (also those that callbacks create
+    /// or move meanwhile), the data assets' destroy hooks run, and the preferences are flushed
+    /// again, so that what OnDestroy writes at quit is kept.
     void Quit();
     bool hasQuit() const { return quit_; }
     /// Runs after OnAppQuit and before the objects are destroyed (e.g. the preferences flush).
@@ -111,7 +113,17 @@ public:
     /// Adds work at a point of the frame; hooks of one phase run in the order added.
     void AddPhaseHook(FramePhase phase, std::function<void()> hook) override;
 
-    // Destruction.
+    // Destruction. Over a destroyed subtree: OnDisable for every component that was enabled and
+    // active, parent first, then OnDestroy for every woken component, parent first; then their
+    // routines and delayed calls end. Every callback may call back into the engine:
+    // - A destroy of an object or component whose destruction is under way is ignored; a
+    //   destroy of an object or component inside a destroyed subtree that has not had its
+    //   OnDestroy yet destroys it now (DestroyNow) or in the destruction phase (Destroy).
+    // - An object moved out of the subtree before its own OnDestroy survives; its components
+    //   that got OnDisable get OnEnable again when it is active where it lands. An object whose
+    //   OnDestroy sweep has begun is destroyed wherever it moves. An object moved or created
+    //   into the subtree during the destruction gets the same callbacks and is destroyed too.
+    // - Components added to an object inside a destroyed subtree do not wake.
     void Destroy(const Ref<Object>& object);
     void DestroyNow(const Ref<Object>& object);
     void RunDestructionPhase();
@@ -137,7 +149,13 @@ private:
     void InsertTree(std::unique_ptr<SceneObject> root, Scene& scene, SceneObject* parent, bool wake) override;
     void WakeTree(SceneObject& root) override;
     Scene& CreateScene(std::string name, int buildIndex) override;
-    void UnloadSceneNow(Scene& scene) override;
+    /// Destroys every object of the scene now (also those that callbacks create in it or move
+    /// into it meanwhile) and removes it from the loaded scenes; the scene object itself stays
+    /// readable, not loaded, for the rest of the run. When it was the active scene, `successor`
+    /// (when given and loaded) becomes the active one without the active-scene event, which the
+    /// caller raises once it is ready; otherwise the first loaded scene does, with the event.
+    /// Nothing for a scene that is unloaded or being unloaded.
+    void UnloadSceneNow(Scene& scene, Scene* successor) override;
     RoutineScheduler& routines() override { return *routines_; }
     DelayedCallScheduler& delayedCalls() override { return *delayedCalls_; }
     SceneLoadQueue& sceneLoads() override { return *sceneLoads_; }
@@ -164,6 +182,18 @@ private:
 
     void ActivateTree(SceneObject& object);
     void DeactivateTree(SceneObject& object);
+    /// Runs the activation or deactivation walk that brings `object`'s subtree in line with
+    /// its active state (walks are idempotent).
+    void Settle(SceneObject& object);
+    /// True while `object` or one of its ancestors is being destroyed.
+    bool InDestruction(const SceneObject& object) const;
+    void DisableForDestruction(SceneObject& object);
+    void SweepForDestruction(SceneObject& object, std::uint32_t destruction, std::vector<SceneObject*>& taken);
+    void CollectJoined(SceneObject& object, std::uint32_t destruction, std::vector<SceneObject*>& joined);
+    /// Stops, marks dead and buries `top`'s subtree without callbacks.
+    void KillTree(SceneObject& top);
+    /// Destroys the roots `scene` holds now; false when there was none to destroy.
+    bool DestroyRootsOf(Scene& scene);
     void Wake(Component& component);
     void DeliverEnable(Component& component);
     void DeliverDisable(Component& component);
@@ -174,7 +204,6 @@ private:
     void RunPhase(FramePhase phase);
     void DestroyObjectNow(SceneObject& object);
     void DestroyComponentNow(Component& component);
-    void DestroySweep(SceneObject& object);
     void Bury(std::unique_ptr<Object> object);
     void CollectGarbage();
     bool IsBeingDestroyed(const Component& component) const;
@@ -190,6 +219,7 @@ private:
     IPrefsStore* prefs_ = nullptr;
 
     std::vector<std::unique_ptr<Scene>> scenes_;  // load order; the start-up scene first
+    std::vector<std::unique_ptr<Scene>> unloadedScenes_;  // kept, so that held references stay valid
     std::unique_ptr<Scene> survivor_;
     Scene* activeScene_ = nullptr;
     int nextSceneHandle_ = 1;
@@ -213,6 +243,8 @@ private:
     std::deque<TreeSnapshot> treeSnapshots_;
     std::size_t treeSnapshotDepth_ = 0;
     std::uint64_t nextWakeSeq_ = 1;
+    std::uint32_t nextDestruction_ = 1;
+    int destructionDepth_ = 0;  // destructions under way
     int busy_ = 0;
     bool passListDirty_ = false;
 

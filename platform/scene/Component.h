@@ -114,12 +114,16 @@ private:
     bool enabled_ = true;
     bool woke_ = false;
     bool enableDelivered_ = false;  // OnEnable ran and no OnDisable since
+    bool destroying_ = false;       // its own destruction has begun
+    bool destroyDelivered_ = false; // OnDestroy ran
     bool started_ = false;
     bool executionOrderSet_ = false;
     // Kept by the schedulers, so that stopping a component without routines or delayed calls
     // costs nothing.
     std::uint32_t routineCount_ = 0;
     std::uint32_t delayedCallCount_ = 0;
+    // Routines of other components whose bodies are this component's members.
+    std::uint32_t routineBodyCount_ = 0;
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/scene/SceneHost.h"
 #include "platform/core/Time.h"
 #include "platform/core/detail/Seconds.h"
@@ -31,7 +32,14 @@ void DelayedCallScheduler::InvokeRepeating(Component& host, Call call, float del
         engine_.log().Write(LogType::Error, "InvokeRepeating needs a positive interval", &host);
         return;
     }
-    Schedule(host, std::move(call), detail::SecondsFromFloat(delay), detail::SecondsFromFloat(interval));
+    double seconds = detail::SecondsFromFloat(interval);
+    if (seconds < kMinRepeatInterval) {
+        engine_.log().Write(LogType::Error,
+                            "InvokeRepeating interval is shorter than a millisecond; it repeats every millisecond",
+                            &host);
+        seconds = kMinRepeatInterval;
+    }
+    Schedule(host, std::move(call), detail::SecondsFromFloat(delay), seconds);
 }
 
 void DelayedCallScheduler::Schedule(Component& host, Call call, double delay, double interval) {

@@ -38,8 +38,11 @@ public:
     /// destroyed component or an empty delegate.
     void Invoke(Component& host, Call call, float seconds);
     /// Calls `call` after `delay`, then every `interval` seconds. A non-positive interval logs
-    /// an error and schedules nothing.
+    /// an error and schedules nothing; a positive one below `kMinRepeatInterval` logs an error
+    /// and repeats every `kMinRepeatInterval` instead (a shorter one could fail to move the
+    /// call's due time on, and the pass would never end).
     void InvokeRepeating(Component& host, Call call, float delay, float interval);
+    static constexpr double kMinRepeatInterval = 0.001;  // one millisecond
     /// Cancels every delayed call of `host`.
     void Cancel(Component& host);
     /// Cancels the delayed calls of `host` made with a delegate equal to `call`.

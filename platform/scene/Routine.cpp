@@ -1,5 +1,7 @@
 #include "platform/scene/Routine.h"
 
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/scene/SceneHost.h"
 #include "platform/core/Errors.h"
 #include "platform/scene/RoutineScheduler.h"
@@ -36,6 +38,8 @@ std::shared_ptr<const bool> CompletionSignal::Watch() const {
 }
 
 // ---- promise ----------------------------------------------------------------------------------
+
+ObjectHandle detail::ComponentHandle(const Component& component) { return component.handle(); }
 
 RoutinePromise::~RoutinePromise() {
     if (scheduler) scheduler->Unregister(*this);
@@ -119,6 +123,9 @@ std::coroutine_handle<> InnerAwaiter::await_suspend(std::coroutine_handle<Routin
     if (!inner_) throw ArgumentNullError("routine");
     RoutinePromise& o = outer.promise();
     RoutinePromise& in = inner_.handle_.promise();
+    if (in.bodyOwner.slot != 0 && !ObjectTable::Resolve(in.bodyOwner)) {
+        throw InvalidOperationError("The routine's component has been destroyed");
+    }
     in.owner = o.owner;
     in.root = o.root;
     in.parent = &o;

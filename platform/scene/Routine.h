@@ -10,9 +10,12 @@
 //
 // Bodies are member functions or free functions whose parameters are taken by value. Never
 // write a routine as a lambda with captures: the captures live in the closure, which dies
-// before the routine does. A member routine's `this` is its own component, the one raw pointer
-// a routine may keep (its routines end before it does); every other engine object is held
-// through `Ref`.
+// before the routine does. A member routine's `this` is the one raw pointer a routine may keep;
+// every other engine object is held through `Ref`. A routine whose body is a member of another
+// component than the one that runs it (`StartRoutine(other->Work())`, `co_await other->Work()`)
+// also ends when that other component is destroyed, so its `this` never outlives it; such a
+// routine whose component is already destroyed is refused: `StartRoutine` logs an error and
+// starts nothing, and awaiting it throws InvalidOperationError at the `co_await`.
 //
 // Lifetime (see Component::StartRoutine): `StartRoutine` runs the body synchronously to its first
 // suspension. The routine belongs to the component that started it and ends when its body
@@ -48,6 +51,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/core/ObjectHandle.h"
 #include "platform/core/detail/Seconds.h"
 
 namespace platform {
@@ -215,9 +219,23 @@ detail::PredicateAwaiter<std::decay_t<F>, false> WaitWhile(F&& predicate) {
     return detail::PredicateAwaiter<std::decay_t<F>, false>(std::forward<F>(predicate));
 }
 
+namespace detail {
+ObjectHandle ComponentHandle(const Component& component);
+}
+
 /// The promise of a routine; engine-internal state, public only because coroutines need it.
 struct RoutinePromise {
     RoutinePromise() = default;
+    /// Made with the body's arguments; for a member function the first is its object. A body
+    /// that is a component's member remembers that component.
+    template <class Self, class... Args>
+    explicit RoutinePromise(Self& self, Args&...) {
+        // remove_cvref: some compilers deduce the object argument as a reference type here.
+        using Body = std::remove_cvref_t<Self>;
+        if constexpr (std::is_class_v<Body> && std::is_base_of_v<Component, Body>) {
+            bodyOwner = detail::ComponentHandle(self);
+        }
+    }
     RoutinePromise(const RoutinePromise&) = delete;
     RoutinePromise& operator=(const RoutinePromise&) = delete;
     ~RoutinePromise();
@@ -261,6 +279,7 @@ struct RoutinePromise {
     RoutinePromise* parent = nullptr;  // the routine awaiting this one as its inner routine
     RoutinePromise* child = nullptr;   // the inner routine this one awaits
     std::uint64_t id = 0;
+    ObjectHandle bodyOwner;  // the component whose member the body is, if any
     detail::RoutineWaitState wait;
     std::exception_ptr pendingError;  // from a wait condition, rethrown where the routine waits
     std::exception_ptr error;         // escaped an inner routine, rethrown in its outer routine

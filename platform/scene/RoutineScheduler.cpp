@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/scene/SceneHost.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Time.h"
@@ -28,7 +29,10 @@ bool IsBusy(const RoutinePromise& root) {
 RoutineScheduler::RoutineScheduler(SceneHost& engine) : engine_(engine) {
     engine.AddPhaseHook(FramePhase::Routines, [this] { ResumeDue(); });
     engine.AddPhaseHook(FramePhase::FrameEnd, [this] { ResumeFrameEnd(); });
-    engine.AddComponentStopHandler([this](Component& component, bool) { StopAll(component); });
+    engine.AddComponentStopHandler([this](Component& component, bool destroyed) {
+        StopAll(component);
+        if (destroyed) StopBodiesOf(component);
+    });
 }
 
 RoutineScheduler::~RoutineScheduler() {
@@ -63,7 +67,13 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
                             "No routine starts on a component that has not woken", &owner);
         return {};
     }
-    SceneHost::CallbackScope busy(engine_);
+    if (const ObjectHandle body = routine.handle_.promise().bodyOwner; body.slot != 0 && !ObjectTable::Resolve(body)) {
+        engine_.log().Write(LogType::Error,
+                            "No routine starts on a member of a destroyed component",
+                            &owner);
+        return {};
+    }
+    detail::CallbackScope busy;
     RoutinePromise& p = routine.Release().promise();
     p.owner = &owner;
     Register(p);
@@ -86,6 +96,17 @@ void RoutineScheduler::StopAll(const Component& owner) {
     for (std::size_t i = 0; i < slots_.size(); ++i) {
         RoutinePromise* p = slots_[i].promise;
         if (p && p->root == p && p->owner == &owner) RequestStop(*p);
+    }
+    --iterating_;
+    Compact();
+}
+
+void RoutineScheduler::StopBodiesOf(const Component& body) {
+    if (body.routineBodyCount_ == 0) return;
+    ++iterating_;
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        RoutinePromise* p = slots_[i].promise;
+        if (p && p->bodyOwner == body.handle()) RequestStop(*p->root);
     }
     --iterating_;
     Compact();
@@ -114,14 +135,24 @@ RoutinePromise* RoutineScheduler::FindStarted(std::uint64_t id) const {
     return p;
 }
 
+// A body that is another component's member is counted on that component, so that its
+// destruction finds the routines to end without a search when there are none.
+Component* RoutineScheduler::ForeignBody(const RoutinePromise& promise) {
+    if (promise.bodyOwner.slot == 0 || (promise.owner && promise.bodyOwner == promise.owner->handle())) return nullptr;
+    return static_cast<Component*>(ObjectTable::Resolve(promise.bodyOwner));
+}
+
 void RoutineScheduler::Register(RoutinePromise& promise) {
     promise.scheduler = this;
     promise.id = nextId_++;
     slots_.push_back(Slot{promise.id, &promise});
+    if (Component* body = ForeignBody(promise)) ++body->routineBodyCount_;
 }
 
 void RoutineScheduler::Unregister(RoutinePromise& promise) {
     if (promise.root == &promise && promise.owner) --promise.owner->routineCount_;
+    // Only while that component lives: once it is dead its count no longer matters.
+    if (Component* body = ForeignBody(promise)) --body->routineBodyCount_;
     const std::size_t index = IndexOf(promise.id);
     if (index != kNoSlot) {
         slots_[index].promise = nullptr;

@@ -4,7 +4,8 @@
 // friends. It resumes due routines in the frame's routine pass, in the order they were started,
 // and the routines waiting for the end of the frame in the end-of-frame pass; it stops a
 // component's routines when the engine reports that the component stopped (destroyed, or its
-// object left the active hierarchy).
+// object left the active hierarchy), and, when a component is destroyed, the routines of other
+// components whose body (or an inner routine's body) is a member of it.
 //
 // A routine is never destroyed while its own code (or the code of an inner routine it waits on)
 // is executing: such a stop is recorded and carried out as soon as that code suspends.
@@ -60,6 +61,9 @@ private:
 
     void Register(RoutinePromise& promise);
     void Unregister(RoutinePromise& promise);
+    static Component* ForeignBody(const RoutinePromise& promise);
+    /// Ends the routines running a body that is a member of `body` (destroyed).
+    void StopBodiesOf(const Component& body);
     std::uint64_t frameEndPass() const { return frameEndPass_; }
 
     static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/scene/SceneHost.h"
 
 namespace platform {
@@ -15,22 +17,48 @@ std::vector<Ref<SceneObject>> Scene::GetRootObjects() const {
     std::vector<Ref<SceneObject>> out;
     out.reserve(roots_.size());
     for (const auto& r : roots_) {
-        if (r->IsAlive()) out.emplace_back(r.get());
+        if (r && r->IsAlive()) out.emplace_back(r.get());
     }
     return out;
 }
 
 void Scene::AddRoot(std::unique_ptr<SceneObject> object) {
     object->scene_ = this;
+    object->rootIndex_ = roots_.size();
     roots_.push_back(std::move(object));
 }
 
 std::unique_ptr<SceneObject> Scene::RemoveRoot(SceneObject* object) {
-    auto it = std::find_if(roots_.begin(), roots_.end(), [&](const auto& r) { return r.get() == object; });
-    if (it == roots_.end()) return nullptr;
-    auto owned = std::move(*it);
-    roots_.erase(it);
+    const std::size_t index = object->rootIndex_;
+    if (index >= roots_.size() || roots_[index].get() != object) return nullptr;
+    auto owned = std::move(roots_[index]);
+    if (index + 1 == roots_.size()) {
+        roots_.pop_back();
+    } else {
+        ++holes_;
+    }
+    // Closing up once half the slots are empty keeps removal constant time on average.
+    if (holes_ > 0 && holes_ * 2 >= roots_.size()) Compact();
     return owned;
+}
+
+void Scene::Compact() const {
+    if (holes_ == 0) return;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < roots_.size(); ++i) {
+        if (!roots_[i]) continue;
+        if (kept != i) roots_[kept] = std::move(roots_[i]);
+        roots_[kept]->rootIndex_ = kept;
+        ++kept;
+    }
+    roots_.resize(kept);
+    holes_ = 0;
+}
+
+void Scene::ReindexRoots() {
+    for (std::size_t i = 0; i < roots_.size(); ++i) {
+        if (roots_[i]) roots_[i]->rootIndex_ = i;
+    }
 }
 
 Scene& Scenes::CreateScene(std::string name) { return SceneHost::Current().CreateScene(std::move(name), -1); }

@@ -1,7 +1,9 @@
 #pragma once
 // Scene: a loaded set of root objects. The engine keeps the loaded scenes in load order,
 // plus the surviving scene (always loaded, walked last by queries) that holds the roots
-// marked to survive scene loads.
+// marked to survive scene loads. A scene stays readable for the rest of the run once it has
+// been unloaded (`isLoaded()` false, no roots), so a `Scene&` held across its unload never
+// dangles.
 
 #include <memory>
 #include <string>
@@ -31,8 +33,11 @@ public:
     int handle() const { return handle_; }
     bool isLoaded() const { return loaded_; }
 
-    std::size_t rootCount() const { return roots_.size(); }
-    SceneObject& GetRoot(std::size_t index) const { return *roots_.at(index); }
+    std::size_t rootCount() const { return roots_.size() - holes_; }
+    SceneObject& GetRoot(std::size_t index) const {
+        Compact();
+        return *roots_.at(index);
+    }
     std::vector<Ref<SceneObject>> GetRootObjects() const;
 
 private:
@@ -41,13 +46,25 @@ private:
     friend class Transform;
 
     void AddRoot(std::unique_ptr<SceneObject> object);
+    /// Constant time: the root's slot is emptied and the list closed up later, in one go.
     std::unique_ptr<SceneObject> RemoveRoot(SceneObject* object);
+    /// The roots in order without empty slots (callers that use positions, or reorder).
+    std::vector<std::unique_ptr<SceneObject>>& DenseRoots() {
+        Compact();
+        return roots_;
+    }
+    /// Renumbers the roots after a caller reordered `DenseRoots()`.
+    void ReindexRoots();
+    void Compact() const;
 
     std::string name_;
     int buildIndex_;
     int handle_;
     bool loaded_ = true;
-    std::vector<std::unique_ptr<SceneObject>> roots_;
+    bool unloading_ = false;
+    // In hierarchy order; a removed root leaves an empty slot until the next compaction.
+    mutable std::vector<std::unique_ptr<SceneObject>> roots_;
+    mutable std::size_t holes_ = 0;
 };
 
 /// Static access to the current engine's scenes and scene queries.

@@ -15,6 +15,9 @@ SceneHost& SceneHost::Current() {
 
 SceneHost* SceneHost::TryCurrent() noexcept { return g_host; }
 
-void SceneHost::Install(SceneHost* host) noexcept { g_host = host; }
+void SceneHost::Install(SceneHost* host) noexcept {
+    g_host = host;
+    CallbackKeeper::Install(host);
+}
 
 }  // namespace platform

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/detail/CallbackScope.h"
+
 namespace platform {
 
 class Component;
@@ -39,7 +41,7 @@ enum class FramePhase {
     Count
 };
 
-class SceneHost {
+class SceneHost : public detail::CallbackKeeper {
 public:
     /// The running engine; throws InvalidOperationError when none runs.
     static SceneHost& Current();
@@ -62,20 +64,6 @@ public:
         }
     }
 
-    /// Held around code that runs callbacks from outside the engine's own entry points (a
-    /// routine step): objects destroyed meanwhile keep their memory until the outermost scope
-    /// of the engine ends.
-    class CallbackScope {
-    public:
-        explicit CallbackScope(SceneHost& host) : host_(host) { host_.EnterCallbacks(); }
-        ~CallbackScope() { host_.LeaveCallbacks(); }
-        CallbackScope(const CallbackScope&) = delete;
-        CallbackScope& operator=(const CallbackScope&) = delete;
-
-    private:
-        SceneHost& host_;
-    };
-
     // Lifecycle entry points of scene objects and components.
     virtual void OnComponentAttached(Component& component) = 0;
     virtual void OnActiveChanged(SceneObject& object, bool wasActiveInHierarchy) = 0;
@@ -92,8 +80,9 @@ public:
 
     // Scenes.
     virtual Scene& CreateScene(std::string name, int buildIndex) = 0;
-    /// Destroys every object of the scene now and removes it from the loaded scenes.
-    virtual void UnloadSceneNow(Scene& scene) = 0;
+    /// Destroys every object of the scene now and removes it from the loaded scenes; when it
+    /// was the active scene, `successor` (when given) becomes the active one (Engine.cpp).
+    virtual void UnloadSceneNow(Scene& scene, Scene* successor = nullptr) = 0;
     virtual Scene& activeScene() = 0;
     virtual void SetActiveScene(Scene& scene) = 0;
     virtual Scene& survivorScene() = 0;
@@ -112,14 +101,12 @@ public:
 
 protected:
     SceneHost() = default;
-    ~SceneHost() = default;
+    ~SceneHost() override = default;
     /// Makes `host` the current one (null: none).
     static void Install(SceneHost* host) noexcept;
 
     virtual void ReportException(const std::exception& e, const Object* context) = 0;
     virtual void ReportUnknownException(const Object* context) = 0;
-    virtual void EnterCallbacks() = 0;
-    virtual void LeaveCallbacks() = 0;
 };
 
 }  // namespace platform

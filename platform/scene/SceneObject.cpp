@@ -1,5 +1,7 @@
 #include "platform/scene/SceneObject.h"
 
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/scene/SceneHost.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
@@ -40,11 +42,13 @@ Ref<SceneObject> SceneObject::Create(std::string name, const Ref<Transform>& par
         raw->parent_ = &p;
         raw->scene_ = p.scene_;
         raw->activeInHierarchy_ = p.activeInHierarchy_;
+        raw->walkedActive_ = raw->activeInHierarchy_ && p.scene_ != nullptr;
         p.children_.push_back(std::move(object));
     } else {
         Scene& scene = engine.activeScene();
         raw->scene_ = &scene;
         raw->activeInHierarchy_ = true;
+        raw->walkedActive_ = true;
         scene.AddRoot(std::move(object));
     }
     return Ref<SceneObject>(raw);
@@ -78,8 +82,9 @@ Ref<Component> SceneObject::AddComponent(const TypeInfo& type, const std::functi
     made.release();
     std::unique_ptr<Component> owned(component);
     if (init) init(*component);
+    Ref<Component> ref(component);
     Attach(std::move(owned));
-    return Ref<Component>(component);
+    return ref;
 }
 
 void SceneObject::Attach(std::unique_ptr<Component> component) {

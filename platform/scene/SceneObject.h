@@ -62,10 +62,11 @@ public:
     Ref<T> AddComponent(const std::function<void(T&)>& init = {}) {
         static_assert(std::is_base_of_v<Component, T>, "AddComponent takes a component type");
         auto component = std::make_unique<T>();
-        T* raw = component.get();
-        if (init) init(*raw);
+        if (init) init(*component);
+        // Taken before the component wakes: its callbacks may destroy it, and its memory with it.
+        Ref<T> ref(component.get());
         Attach(std::move(component));
-        return Ref<T>(raw);
+        return ref;
     }
     /// Adds a component of a registered type by its descriptor; null when it has no factory.
     Ref<Component> AddComponent(const TypeInfo& type, const std::function<void(Component&)>& init = {});
@@ -157,6 +158,13 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
+    // The last activation or deactivation walk over this object was an activation: its
+    // components woke and were enabled. A move compares it with the active state it ends in.
+    bool walkedActive_ = false;
+    // Non-zero while a destruction is taking this object: the destruction's id, set on the
+    // destroyed root at once and on every other object when its OnDestroy sweep begins.
+    std::uint32_t destruction_ = 0;
+    std::size_t rootIndex_ = 0;  // its place among its scene's roots, while it is one
 };
 
 }  // namespace platform

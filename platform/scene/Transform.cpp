@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/core/Assert.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/scene/SceneHost.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
@@ -12,7 +14,7 @@ namespace platform {
 std::vector<std::unique_ptr<SceneObject>>& Transform::SiblingsOf(SceneObject& object) {
     if (object.parent()) return object.parent()->children_;
     KELMO_ASSERT(object.scene() != nullptr);
-    return object.scene()->roots_;
+    return object.scene()->DenseRoots();
 }
 
 Transform* Transform::parent() const {
@@ -75,6 +77,7 @@ void Transform::SetSiblingIndex(int index) {
     auto moved = std::move(siblings[from]);
     siblings.erase(siblings.begin() + from);
     siblings.insert(siblings.begin() + to, std::move(moved));
+    if (!self.parent()) self.scene()->ReindexRoots();
 }
 
 void Transform::MoveToLastSibling() {

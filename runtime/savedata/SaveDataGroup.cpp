@@ -99,7 +99,11 @@ std::string_view SaveDataGroup::ValueTypeName(EValueType valueType) {
 }
 
 SaveDataGroup::SaveDataGroup(std::string groupId, bool isPrefixKeys)
-    : _groupId(std::move(groupId)), _isPrefixKeys(isPrefixKeys) {
+    : _groupId(std::move(groupId)),
+      _isPrefixKeys(isPrefixKeys),
+      // Made once and kept: a back-end set after construction finds it in place, and a change in
+      // progress never loses the counter it holds.
+      _keyListChanges(std::make_unique<JobCounter>([this] { OnKeyListChanged(); })) {
     InitKeyData();
 }
 
@@ -166,7 +170,6 @@ void SaveDataGroup::InitKeyData() {
     _keyDataDict.clear();
     if (!backend)
         return;
-    _keyListChanges = std::make_unique<JobCounter>([this] { OnKeyListChanged(); });
     const std::optional<std::string> text = backend->GetString(GetFullKey(KEY_LIST_KEY), std::nullopt);
     if (!text || text->empty())
         return;

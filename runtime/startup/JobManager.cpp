@@ -36,7 +36,7 @@ void JobManager::Drop(IJob* job) {
 void JobManager::RegisterJob(IJob* job, bool enable) {
     if (!job) return;
     if (!Find(job)) {
-        auto data = std::make_unique<JobData>();
+        auto data = std::make_shared<JobData>();
         data->_object = platform::Ref<platform::Object>(dynamic_cast<platform::Object*>(job));
         _jobs.push_back(job);
         _jobDataDict.emplace(job, std::move(data));
@@ -92,9 +92,11 @@ void JobManager::Update() {
             continue;
         }
         if (data->_state != EJobState::FINISHED) {
+            // The record looked up before the advance is the one counted, even if the advance
+            // unregistered the job.
+            const std::shared_ptr<JobData> record = _jobDataDict.at(job);
             Advance(job);
-            const JobData* after = Find(job);
-            if (after && after->_state != EJobState::FINISHED) ++newCount;
+            if (record->_state != EJobState::FINISHED) ++newCount;
         }
         ++i;
     }

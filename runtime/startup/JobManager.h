@@ -14,7 +14,10 @@
 // Callbacks (jobs' Start/Update and the events) may register, enable, unregister jobs and add
 // dependencies while a pass runs: the pass walks the job list by position and re-reads its
 // length at every step, so a job appended during the pass is visited by it, and removing an
-// earlier entry may pass over one job until the next pass.
+// earlier entry may pass over one job until the next pass. A pass counts each job it advances
+// by the state its record has once the advance is over, also when the job was unregistered or
+// destroyed meanwhile: a job that unregisters itself in its own Start still counts as
+// unfinished in that pass, and the all-finished event comes in the pass after.
 
 #include <memory>
 #include <optional>
@@ -114,7 +117,8 @@ private:
 
     IOwner* _owner = nullptr;
     std::vector<IJob*> _jobs;
-    std::unordered_map<IJob*, std::unique_ptr<JobData>> _jobDataDict;
+    // Shared so that a pass can still read the record of a job unregistered while it advanced.
+    std::unordered_map<IJob*, std::shared_ptr<JobData>> _jobDataDict;
     platform::Event<IJob*> _onJobStarting, _onJobStarted, _onJobFinished;
     platform::Event<> _onAllJobsFinished;
     int _numUnfinishedJobs = 0;

@@ -109,4 +109,22 @@ TEST_F(InstantiateTest, AbsentSourcesThrowAndDataAssetsCopy) {
     EXPECT_EQ(settings->destroys, 0);
 }
 
+TEST_F(InstantiateTest, KeepingTheWorldPlacementUnderAParentKeepsTheWorldScaleAsReparentingDoes) {
+    Ref<SceneObject> parent = SceneObject::Create("Parent");
+    parent->transform().SetLocalScale(Vector3(2, 4, 0.5f));
+    parent->transform().SetLocalRotation(Quaternion::Euler(0, 90, 0));
+    Ref<SceneObject> source = SceneObject::Create("Source");
+    source->transform().SetLocalPosition(Vector3(1, 2, 3));
+    source->transform().SetLocalScale(Vector3(3, 3, 3));
+
+    Ref<SceneObject> copy = Instantiate(source, &parent->transform(), true);
+    Ref<SceneObject> moved = Instantiate(source);
+    moved->transform().SetParent(&parent->transform(), true);
+    for (const Ref<SceneObject>& o : {copy, moved}) {
+        EXPECT_TRUE(o->transform().position() == Vector3(1, 2, 3)) << o->name();
+        EXPECT_TRUE(o->transform().worldScale() == Vector3(3, 3, 3)) << o->name();
+    }
+    EXPECT_TRUE(copy->transform().localScale() == moved->transform().localScale());
+}
+
 }  // namespace

@@ -135,6 +135,29 @@ TEST_F(SceneLoading, SingleLoadDestroysTheOldSceneButNotSurvivors) {
     EXPECT_THAT(order, ElementsAre("OtherRoot", "Second"));
 }
 
+TEST_F(SceneLoading, ASingleLoadOverSeveralScenesRaisesTheActiveSceneEventOnceForTheNewScene) {
+    Scenes::LoadScene("Level");
+    Scenes::LoadScene("Other", SceneLoadMode::Additive);
+    h.Step();
+    ASSERT_EQ(Scenes::sceneCount(), 2u);
+    Scene* oldLevel = Scenes::GetSceneByName("Level");
+    Scene* oldOther = Scenes::GetSceneByName("Other");
+    std::vector<std::string> events;
+    Scenes::activeSceneChanged().Subscribe(Delegate<void(Scene&)>::Keyed(1, [&](Scene& s) {
+        // The new scene's objects are in place and not yet awake.
+        Ref<SceneObject> root = Find("Root");
+        events.push_back(s.name() + (root && !root->FindComponent<Mover>()->hasWoken() ? ":ready" : ":early"));
+    }));
+    Scenes::LoadScene("Level");
+    h.Step();
+    EXPECT_THAT(events, ElementsAre("Level:ready"));
+    EXPECT_NE(&Scenes::activeScene(), oldLevel);
+    // The scenes it replaced stay readable, not loaded.
+    EXPECT_FALSE(oldLevel->isLoaded());
+    EXPECT_FALSE(oldOther->isLoaded());
+    EXPECT_EQ(oldOther->rootCount(), 0u);
+}
+
 TEST_F(SceneLoading, AdditiveLoadKeepsTheLoadedScenesAndTheActiveOne) {
     Scenes::LoadScene("Level");
     h.Step();

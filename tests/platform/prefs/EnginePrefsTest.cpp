@@ -9,7 +9,9 @@
 #include "platform/prefs/SqlitePrefsStore.h"
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/scene/SceneObject.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/Recorder.h"
 #include "tests/support/TempFolder.h"
 
 using namespace platform;
@@ -53,7 +55,24 @@ TEST(EnginePrefs, TheFlushFollowsOnAppQuit) {
     h.engine().AddQuitHandler([&] { flushesSeenAtQuitHandler = static_cast<int>(spy.flushCount()); });
     h.engine().Quit();
     EXPECT_EQ(flushesSeenAtQuitHandler, 0);
-    EXPECT_EQ(spy.flushCount(), 1u);
+    EXPECT_EQ(spy.flushCount(), 2u);  // after OnAppQuit, and again after the quit-time destruction
+}
+
+TEST(EnginePrefs, WhatOnDestroyWritesAtQuitIsFlushedToo) {
+    kelmo::test::TempFolder folder;
+    {
+        auto config = kelmo::test::EngineHarness::DefaultConfig();
+        config.dataDir = folder.path();
+        kelmo::test::EngineHarness h(config);
+        SceneObject::Create("Writer")->AddComponent<kelmo::test::Recorder>(
+            [](kelmo::test::Recorder& r) { r.onDestroy = [](kelmo::test::Recorder&) { Prefs::SetInt("at-destroy", 5); }; });
+        h.Step();
+        h.engine().Quit();
+    }
+    auto config = kelmo::test::EngineHarness::DefaultConfig();
+    config.dataDir = folder.path();
+    kelmo::test::EngineHarness h(config);
+    EXPECT_EQ(Prefs::GetInt("at-destroy", -1), 5);
 }
 
 // An engine that cannot have its data folder or its store fails to construct, leaves no engine

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -195,5 +196,32 @@ TEST_F(DelayedCallTest, ARepeatingCallNeedsAPositiveInterval) {
     h.Step();
     EXPECT_EQ(c->fires, 1);
 }
+
+struct ShortIntervalCase {
+    const char* name;
+    float interval;
+    bool clamped;
+};
+
+class ShortRepeatInterval : public DelayedCallTest, public testing::WithParamInterface<ShortIntervalCase> {};
+
+// An interval too short to move the due time on would never let the pass end.
+TEST_P(ShortRepeatInterval, IsClampedToAMillisecondWithAnError) {
+    auto c = Add("c");
+    c->InvokeRepeating(Bind(*c, &Caller::Ping), 0.0f, GetParam().interval);
+    EXPECT_EQ(h.log().Contains(LogType::Error, "InvokeRepeating interval is shorter than a millisecond"),
+              GetParam().clamped);
+    h.Step();
+    // One frame of 1/60 s holds 16 or 17 whole milliseconds, depending on where the due time falls.
+    EXPECT_GE(c->pings, 16);
+    EXPECT_LE(c->pings, 18);
+}
+
+INSTANTIATE_TEST_SUITE_P(DelayedCallTest, ShortRepeatInterval,
+                         testing::Values(ShortIntervalCase{"Tiny", 1e-9f, true},
+                                         ShortIntervalCase{"Subnormal", std::numeric_limits<float>::denorm_min(), true},
+                                         ShortIntervalCase{"HalfAMillisecond", 0.0005f, true},
+                                         ShortIntervalCase{"AMillisecond", 0.001f, false}),
+                         [](const testing::TestParamInfo<ShortIntervalCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -225,7 +225,8 @@ TEST_F(Lifecycle, ChildReparentedAwayDuringDestroySurvives) {
     EXPECT_TRUE(child);
     EXPECT_TRUE(rc);
     EXPECT_EQ(child->transform().parent(), nullptr);
-    EXPECT_THAT(Calls(), ElementsAre("p:disable", "c:disable", "p:destroy"));
+    // Active where it landed: enabled again.
+    EXPECT_THAT(Calls(), ElementsAre("p:disable", "c:disable", "p:destroy", "c:enable"));
 }
 
 TEST_F(Lifecycle, NestedSetActiveWithTheSameValueDoesNothing) {

@@ -99,6 +99,10 @@ public:
         co_await WaitUntil([]() -> bool { throw InvalidOperationError("condition failed"); });
         Note("unreachable");
     }
+    Routine AwaitOther(Ref<Runner> other) {
+        co_await other->Frames(100);
+        Note("after-other");
+    }
     Routine AwaitHandle() {
         co_await awaited;
         Note("other-ended@" + std::to_string(Time::frameCount()));
@@ -477,6 +481,45 @@ TEST_F(RoutineTest, QuitStopsEveryRoutine) {
     h.engine().Quit();
     EXPECT_EQ(routines().runningCount(), 0u);
     EXPECT_THAT(Notes(), testing::IsSupersetOf({"r:inner:freed", "r:frames:freed"}));
+}
+
+// A routine whose body is a member of another component than the one running it.
+struct ForeignBodyCase {
+    const char* name;
+    bool nested;  // awaited inside the runner's own routine, else started directly
+};
+
+class ForeignBody : public RoutineTest, public testing::WithParamInterface<ForeignBodyCase> {};
+
+TEST_P(ForeignBody, EndsWhenTheComponentItBelongsToIsDestroyed) {
+    auto runner = Add("runner");
+    auto other = Add("other");
+    const RoutineHandle handle = GetParam().nested ? runner->StartRoutine(runner->AwaitOther(other))
+                                                   : runner->StartRoutine(other->Frames(100));
+    h.Step(2);
+    EXPECT_TRUE(routines().IsRunning(handle));
+    DestroyNow(Ref<Object>(other->sceneObject()));
+    EXPECT_FALSE(routines().IsRunning(handle));
+    Calls().clear();
+    h.Step(2);
+    EXPECT_TRUE(runner);
+    EXPECT_THAT(Notes(), ElementsAre());  // nothing of the dead component's body runs on
+}
+
+INSTANTIATE_TEST_SUITE_P(RoutineTest, ForeignBody,
+                         testing::Values(ForeignBodyCase{"StartedDirectly", false},
+                                         ForeignBodyCase{"AwaitedAsAnInnerRoutine", true}),
+                         [](const testing::TestParamInfo<ForeignBodyCase>& p) { return std::string(p.param.name); });
+
+TEST_F(RoutineTest, ARoutineOfAnAlreadyDestroyedComponentIsRefused) {
+    auto runner = Add("runner");
+    auto other = Add("other");
+    Routine body = other->Frames(100);
+    DestroyNow(Ref<Object>(other->sceneObject()));
+    EXPECT_FALSE(runner->StartRoutine(std::move(body)));
+    EXPECT_TRUE(h.log().Contains(LogType::Error,
+                                 "No routine starts on a member of a destroyed component"));
+    EXPECT_EQ(routines().runningCount(), 0u);
 }
 
 }  // namespace

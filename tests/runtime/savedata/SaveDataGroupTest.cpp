@@ -176,6 +176,17 @@ TEST_F(SaveDataGroup, WithoutBackendNothingIsStored) {
     EXPECT_FALSE(store.HasKey("X_SDGKLK"));
 }
 
+TEST_F(SaveDataGroup, AGroupMadeWithoutBackendWorksOnceOneIsSet) {
+    SaveDataFacade::SetDefaultBackend(nullptr);
+    Group x("X", true);
+    SaveDataFacade::SetDefaultBackend(std::make_shared<VeskaEngine::SaveData::SaveDataBackend_LocalPrefs>());
+    x.SetInt("a", 5);
+    x.SetString("b", "t");
+    EXPECT_EQ(store.GetInt("X_a", 0), 5);
+    EXPECT_EQ(Text("X_SDGKLK"), "a:INT;SDGKLK:STRING;b:STRING");
+    EXPECT_EQ(log.Count(LogType::Error), 0u) << log.Dump();
+}
+
 TEST_F(SaveDataGroup, ADeletedGroupOnlyLogs) {
     Group x("X", true);
     x.SetInt("a", 1);

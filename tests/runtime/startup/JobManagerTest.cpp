@@ -239,6 +239,30 @@ TEST(JobManager, AJobRegisteredDuringAPassIsVisitedByThatPass) {
     EXPECT_TRUE(manager._pHasAllJobsFinished());
 }
 
+TEST(JobManager, AJobThatUnregistersItselfInItsStartCountsInThatPassAndTheEndComesNext) {
+    JobManager manager(nullptr);
+    EventTrace trace(manager);
+    struct Leaving : FakeJob {
+        Leaving(JobManager& m) : FakeJob("leaving"), manager(m) {}
+        bool Start() override {
+            FakeJob::Start();
+            manager.UnregisterJob(this);
+            return true;
+        }
+        JobManager& manager;
+    } leaving(manager);
+    manager.RegisterJob(&leaving, true);
+    manager.Update();
+    EXPECT_EQ(leaving.starts, 1);
+    EXPECT_FALSE(manager.GetJobState(&leaving).has_value());
+    EXPECT_FALSE(manager._pHasAllJobsFinished());
+    EXPECT_EQ(trace.AllCount(), 0);
+    manager.Update();
+    EXPECT_EQ(leaving.starts, 1);
+    EXPECT_TRUE(manager._pHasAllJobsFinished());
+    EXPECT_EQ(trace.AllCount(), 1);
+}
+
 // A component that serves as a job without any start-up base.
 class ComponentJob : public Component, public JobManager::IJob {
     KELMO_OBJECT(ComponentJob, Component, "Tests.ComponentJob")
