@@ -89,7 +89,7 @@ bool SceneLoadQueue::LoadNow(const std::string& name, SceneLoadMode mode) {
         const auto& listed = assets_.buildScenes();
         if (std::find(listed.begin(), listed.end(), name) == listed.end()) {
             Log::Error("Scene '" + name +
-                       "' couldn't be loaded because it is not in the build's scene list and no opened bundle holds it");
+                       "' cannot load: it is neither in the build's scene list nor in an opened bundle");
         }
         return false;
     }

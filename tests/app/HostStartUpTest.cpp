@@ -203,7 +203,7 @@ TEST(HostStartUp, ContentThatDoesNotLoadStopsWithOneErrorNamingFileAndPlace) {
         const std::string output = run.output();
         for (const std::string& part : c.expected)
             EXPECT_TRUE(Contains(output, part)) << output;
-        EXPECT_FALSE(Contains(output, "not in the build's scene list")) << output;
+        EXPECT_FALSE(Contains(output, "neither in the build's scene list")) << output;
         EXPECT_FALSE(Contains(output, "kelmo: ran ")) << output;  // no session summary
     }
 }

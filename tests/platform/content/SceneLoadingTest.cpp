@@ -217,7 +217,7 @@ TEST_F(SceneLoading, BadContentIsReportedWithFileAndPlaceAndNothingLoads) {
         {"Malformed", "malformed JSON"},
         {"BadTag", "tag 'NotATag' is not defined"},
         {"BadAsset", "dangling reference to asset 'templates/Missing'"},
-        {"NotInTheBuild", "couldn't be loaded"},
+        {"NotInTheBuild", "cannot load: it is neither"},
     };
     for (const Case& c : cases) {
         h.log().Clear();
@@ -255,7 +255,7 @@ TEST_F(SceneLoading, BundleScenesLoadFromBytesAndStayAfterTheBundleCloses) {
     h.log().Clear();
     Scenes::LoadScene("Sea");
     h.Step();
-    EXPECT_TRUE(h.log().Contains(LogType::Error, "couldn't be loaded"));
+    EXPECT_TRUE(h.log().Contains(LogType::Error, "cannot load: it is neither"));
 
     EXPECT_FALSE(AssetBundle::FromBytes("not a bundle"));
     EXPECT_FALSE(AssetBundle::FromBytes("{}"));
