@@ -4,8 +4,10 @@
 #include <filesystem>
 
 #include "platform/content/AssetDatabase.h"
+#include "platform/content/ContentBuilder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/json/JsonLimits.h"
 
 namespace platform {
 
@@ -55,7 +57,7 @@ int g_nextBundleId = 1;
 Ref<AssetBundle> AssetBundle::LoadFromMemory(std::string_view bytes) {
     JsonNodePtr root;
     try {
-        root = JsonNode::Parse(bytes);
+        root = JsonNode::Parse(bytes, JsonDuplicateKeys::Refuse);
     } catch (const std::exception& e) {
         Log::Error(std::string("Bundle data is not a bundle: ") + e.what());
         return {};
@@ -65,9 +67,21 @@ Ref<AssetBundle> AssetBundle::LoadFromMemory(std::string_view bytes) {
         Log::Error("Bundle data is not a bundle: it has no \"scenes\" object");
         return {};
     }
+    for (const auto& member : scenes->members()) {
+        if (!member.value || !member.value->IsObject()) {
+            Log::Error("Bundle data is not a bundle: scenes." + JsonExcerpt(member.key) + ": expected an object, found " +
+                       ContentKindName(member.value));
+            return {};
+        }
+    }
+    JsonNodePtr name = root->Find("bundle");
+    if (root->ContainsKey("bundle") && (!name || name->type() != JsonType::String)) {
+        Log::Error(std::string("Bundle data is not a bundle: bundle: expected a string, found ") + ContentKindName(name));
+        return {};
+    }
     auto bundle = std::make_unique<AssetBundle>();
     bundle->id_ = g_nextBundleId++;
-    if (JsonNodePtr name = root->Find("bundle"); name && name->type() == JsonType::String) bundle->SetName(name->GetString());
+    if (name) bundle->SetName(name->GetString());
     AssetDatabase& assets = AssetDatabase::Current();
     for (const auto& member : scenes->members()) {
         bundle->scenes_.push_back(member.key);

@@ -82,8 +82,11 @@ bool SceneManager::LoadNow(const std::string& name, LoadSceneMode mode) {
     std::string file;
     JsonNodePtr json = assets_.FindSceneJson(name, file);
     if (!json) {
-        Log::Error("Scene '" + name +
-                   "' couldn't be loaded because it is not in the build's scene list and no opened bundle holds it");
+        // A listed scene whose file is missing or malformed has had its own error already.
+        if (!assets_.HasScene(name)) {
+            Log::Error("Scene '" + name +
+                       "' couldn't be loaded because it is not in the build's scene list and no opened bundle holds it");
+        }
         return false;
     }
     std::vector<std::unique_ptr<SceneObject>> roots;
