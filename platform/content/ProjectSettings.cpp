@@ -22,6 +22,10 @@ void ProjectSettings::Load(const std::string& appPackageDir) {
     if (!in) return;
     std::stringstream text;
     text << in.rdbuf();
+    LoadText(text.str(), file.string());
+}
+
+void ProjectSettings::LoadText(std::string_view text, const std::string& fileForMessages) {
     // Read whole before anything is kept, so a bad file leaves every default in place.
     auto names = [](const JsonNode& root, const char* key, std::size_t most, bool allowEmpty) {
         std::optional<std::vector<std::string>> read;
@@ -44,7 +48,7 @@ void ProjectSettings::Load(const std::string& appPackageDir) {
         return read;
     };
     try {
-        JsonNodePtr root = JsonNode::Parse(text.str(), JsonDuplicateKeys::Refuse);
+        JsonNodePtr root = JsonNode::Parse(text, JsonDuplicateKeys::Refuse);
         if (!root || !root->IsObject()) throw ContentError("", "expected an object at the top");
         std::optional<std::vector<std::string>> tags = names(*root, "tags", std::numeric_limits<int>::max(), false);
         // Unnamed layers are written as empty names.
@@ -55,7 +59,7 @@ void ProjectSettings::Load(const std::string& appPackageDir) {
             std::copy(layers->begin(), layers->end(), layers_.begin());
         }
     } catch (const std::exception& e) {
-        Log::Error(file.string() + ": " + e.what());
+        Log::Error(fileForMessages + ": " + e.what());
     }
 }
 
