@@ -1,7 +1,8 @@
 // Number and boolean text: every parser takes arbitrary text, and every value it gives is
 // written under the default text, "R" and a format taken from the input. Nothing may crash;
-// "R" text must read back as the same value (a negative zero as zero), integers' default text must read back exactly, and
-// the default text of a double or float must read back as a value of the type.
+// "R" text must read back as the same value (a negative zero as zero), integers' default text
+// must read back exactly, and the default text of a double or float must read back as a value
+// of the type (but for the largest values, whose rounded text lies beyond the range).
 
 #include <bit>
 #include <cmath>
@@ -35,8 +36,11 @@ void CheckDouble(double value, std::string_view format) {
     const std::string shortest = platform::FormatNumber(value, "R");
     const auto back = platform::TryParseDouble(shortest);
     Require(back.has_value() && SameDouble(*back, value), "double R text reads back", shortest);
+    // The default text keeps 15 digits, so the largest values round to a text beyond the
+    // range, which the parser refuses.
     const std::string text = platform::ToText(value);
-    Require(platform::TryParseDouble(text).has_value(), "double default text reads back", text);
+    Require(platform::TryParseDouble(text).has_value() || std::fabs(value) > 1e308, "double default text reads back",
+            text);
     FormatWith(value, format);
 }
 
@@ -46,7 +50,8 @@ void CheckFloat(float value, std::string_view format) {
     Require(back.has_value() && (std::isnan(value) ? std::isnan(*back) : *back == value), "float R text reads back",
             shortest);
     const std::string text = platform::ToText(value);
-    Require(platform::TryParseFloat(text).has_value(), "float default text reads back", text);
+    Require(platform::TryParseFloat(text).has_value() || std::fabs(value) > 3.4e38f, "float default text reads back",
+            text);
     FormatWith(value, format);
 }
 
