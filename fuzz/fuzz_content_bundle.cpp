@@ -16,8 +16,8 @@
 #include "fuzz/FuzzSupport.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/Resources.h"
-#include "platform/content/SceneManager.h"
-#include "platform/core/Engine.h"
+#include "platform/content/SceneLoadQueue.h"
+#include "platform/engine/Engine.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     kelmo::fuzz::QuietLog();
@@ -37,11 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     config.appPackageDir = KELMO_SOURCE_DIR "/assets";
     {
         platform::Engine engine(config);
-        platform::Ref<platform::AssetBundle> bundle = platform::AssetBundle::LoadFromMemory(bytes);
+        platform::Ref<platform::AssetBundle> bundle = platform::AssetBundle::FromBytes(bytes);
         if (bundle) {
             const std::vector<std::string> scenes = bundle->GetAllScenePaths();
             for (std::size_t i = 0; i < scenes.size() && i < 4; ++i) {
-                platform::Scenes::LoadScene(scenes[i], platform::LoadSceneMode::Additive);
+                platform::Scenes::LoadScene(scenes[i], platform::SceneLoadMode::Additive);
             }
             engine.RunFrames(4);
             if (bundle) bundle->Unload(false);

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (refused) {
         Require(settings.tags() == defaults.tags(), "a refused file keeps the default tags", text);
         for (int i = 0; i < platform::ProjectSettings::kLayerCount; ++i) {
-            Require(settings.LayerToName(i) == defaults.LayerToName(i), "a refused file keeps the default layers", text);
+            Require(settings.LayerName(i) == defaults.LayerName(i), "a refused file keeps the default layers", text);
         }
         return 0;
     }
@@ -37,14 +37,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(!tag.empty() && settings.IsTag(tag), "every tag is a tag", tag);
     }
     for (int i = 0; i < platform::ProjectSettings::kLayerCount; ++i) {
-        const std::string name(settings.LayerToName(i));
+        const std::string name(settings.LayerName(i));
         if (name.empty()) continue;
-        const int found = settings.NameToLayer(name);
-        Require(found >= 0 && found <= i && settings.LayerToName(found) == name, "a named layer is found by its name",
+        const int found = settings.LayerIndex(name);
+        Require(found >= 0 && found <= i && settings.LayerName(found) == name, "a named layer is found by its name",
                 name);
     }
-    Require(settings.NameToLayer("") == -1, "the empty name is no layer");
-    Require(settings.LayerToName(-1).empty() && settings.LayerToName(platform::ProjectSettings::kLayerCount).empty(),
+    Require(settings.LayerIndex("") == -1, "the empty name is no layer");
+    Require(settings.LayerName(-1).empty() && settings.LayerName(platform::ProjectSettings::kLayerCount).empty(),
             "layers outside the range have no name");
     return 0;
 }

@@ -5,7 +5,7 @@
 
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/ContentBuilder.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/json/JsonLimits.h"
 
@@ -37,8 +37,8 @@ std::vector<std::string> Resources::ListFolder(std::string_view folder) {
     return out;
 }
 
-AsyncOperationPtr Resources::UnloadUnusedAssets() {
-    auto op = std::make_shared<AsyncOperation>();
+LoadOperationPtr Resources::UnloadUnusedAssets() {
+    auto op = std::make_shared<LoadOperation>();
     Engine& engine = Engine::Current();
     const std::int64_t asked = Time::frameCount();
     auto hook = std::make_shared<bool>(false);
@@ -54,7 +54,7 @@ namespace {
 int g_nextBundleId = 1;
 }
 
-Ref<AssetBundle> AssetBundle::LoadFromMemory(std::string_view bytes) {
+Ref<AssetBundle> AssetBundle::FromBytes(std::string_view bytes) {
     JsonNodePtr root;
     try {
         root = JsonNode::Parse(bytes, JsonDuplicateKeys::Refuse);

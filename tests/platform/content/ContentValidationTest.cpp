@@ -94,7 +94,7 @@ TEST_F(ContentValidation, EveryWrongValueInASceneIsAnErrorNamingFileAndPlace) {
         SCOPED_TRACE(c.what);
         WriteFile(dir() / "scenes/S.json", c.text);
         Harness().log().Clear();
-        Scenes::LoadScene("S", LoadSceneMode::Additive);
+        Scenes::LoadScene("S", SceneLoadMode::Additive);
         Harness().Step();
         EXPECT_TRUE(Harness().log().Contains(LogType::Error, "assets/scenes/S.json: " + c.message))
             << Harness().log().Dump();
@@ -104,7 +104,7 @@ TEST_F(ContentValidation, EveryWrongValueInASceneIsAnErrorNamingFileAndPlace) {
     // The same package loads once the scene is sound.
     WriteFile(dir() / "scenes/S.json", R"({"objects": [{"name": "A", "tag": "Main", "layer": 0}]})");
     Harness().log().Clear();
-    Scenes::LoadScene("S", LoadSceneMode::Additive);
+    Scenes::LoadScene("S", SceneLoadMode::Additive);
     Harness().Step();
     EXPECT_NE(Scenes::GetSceneByName("S"), nullptr) << Harness().log().Dump();
     EXPECT_EQ(Harness().log().Count(LogType::Error), 0u) << Harness().log().Dump();
@@ -164,7 +164,7 @@ TEST_F(ContentValidation, ProjectSettingsOfTheWrongKindAreErrorsAndKeepTheDefaul
         AssetDatabase assets(dir().string());
         EXPECT_TRUE(log.Contains(LogType::Error, "project.json: " + c.message)) << log.Dump();
         EXPECT_EQ(assets.settings().tags(), (std::vector<std::string>{"None", "Player", "Main"}));
-        EXPECT_EQ(assets.settings().LayerToName(0), "Default");
+        EXPECT_EQ(assets.settings().LayerName(0), "Default");
     }
 }
 
@@ -200,7 +200,7 @@ TEST_F(ContentValidation, BundleDataOfTheWrongKindIsRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Harness().log().Clear();
-        EXPECT_FALSE(AssetBundle::LoadFromMemory(c.text));
+        EXPECT_FALSE(AssetBundle::FromBytes(c.text));
         EXPECT_TRUE(Harness().log().Contains(LogType::Error, "Bundle data is not a bundle: " + c.message))
             << Harness().log().Dump();
     }
@@ -211,7 +211,7 @@ TEST_F(ContentValidation, AHugeBadTokenGivesAShortMessage) {
     const std::string key(1 << 20, 'k');
     WriteFile(dir() / "data/Long.json", R"({"type": "Tests.TestSettings", "fields": {")" + key + R"(": 1}})");
     Harness().log().Clear();
-    Scenes::LoadScene("S", LoadSceneMode::Additive);
+    Scenes::LoadScene("S", SceneLoadMode::Additive);
     Harness().Step();
     EXPECT_EQ(AssetDatabase::Current().Load("data/Long"), nullptr);
     ASSERT_EQ(Harness().log().Count(LogType::Error), 2u) << Harness().log().Dump().substr(0, 2000);

@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "platform/content/Resources.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Errors.h"
 #include "platform/scene/SceneObject.h"
 #include "tests/platform/net/LoopbackServer.h"

@@ -38,7 +38,7 @@ TEST_F(TransformTest, WorldPlacementComposesThroughTheParents) {
     // +Z turned 90 degrees about Y is +X; scaled by 2; offset by the parent.
     EXPECT_VEC_NEAR(child.position(), Vector3(12, 0, 0));
     EXPECT_VEC_NEAR(child.forward(), Vector3(1, 0, 0));
-    EXPECT_VEC_NEAR(child.lossyScale(), Vector3(2, 2, 2));
+    EXPECT_VEC_NEAR(child.worldScale(), Vector3(2, 2, 2));
     EXPECT_VEC_NEAR(parent.InverseTransformPoint(child.position()), Vector3(0, 0, 1));
     EXPECT_VEC_NEAR(parent.TransformDirection({0, 0, 1}), Vector3(1, 0, 0));
     EXPECT_VEC_NEAR(parent.TransformVector({0, 0, 1}), Vector3(2, 0, 0));
@@ -65,7 +65,7 @@ TEST_F(TransformTest, SetParentKeepsWorldPlacementOrLocalPlacement) {
     EXPECT_EQ(b.parent(), &a);
     EXPECT_VEC_NEAR(b.position(), pos);
     EXPECT_TRUE(b.rotation() == rot);
-    EXPECT_VEC_NEAR(b.lossyScale(), Vector3(1, 1, 1));
+    EXPECT_VEC_NEAR(b.worldScale(), Vector3(1, 1, 1));
     EXPECT_VEC_NEAR(b.localScale(), Vector3(0.5f, 0.5f, 0.5f));
 
     Transform& c = Make("C");
@@ -111,10 +111,10 @@ TEST_F(TransformTest, SiblingOrderCanBeChanged) {
     Transform& a = Make("a", &root);
     Transform& b = Make("b", &root);
     Transform& c = Make("c", &root);
-    c.SetAsFirstSibling();
+    c.MoveToFirstSibling();
     EXPECT_EQ(&root.GetChild(0), &c);
     EXPECT_EQ(a.GetSiblingIndex(), 1);
-    a.SetAsLastSibling();
+    a.MoveToLastSibling();
     EXPECT_EQ(&root.GetChild(2), &a);
     EXPECT_EQ(b.GetSiblingIndex(), 1);
     EXPECT_THROW(root.GetChild(3), IndexOutOfRangeError);
