@@ -31,15 +31,22 @@ bench: deps
 	cmake --build --preset release -j$(NPROC) --target kelmo_bench
 	./build/release/bench/kelmo_bench
 
+# Each fuzzer starts from its seeds in fuzz/corpus/<name>/ (read only) and writes what it
+# finds new to build/fuzz/corpus/<name>/, crashing inputs to build/fuzz/artifacts/.
 fuzz: deps
 	@bash scripts/install-deps --fuzz
 	cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
 		-DKELMO_FUZZ=ON -DKELMO_BUILD_TESTS=OFF >/dev/null
 	cmake --build build/fuzz -j$(NPROC)
+	@mkdir -p build/fuzz/artifacts
 	@for f in build/fuzz/fuzz/fuzz_*; do \
 		[ -x "$$f" ] || continue; \
-		echo "== $$f ($(FUZZ_SECONDS) s)"; \
-		"$$f" -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 || exit 1; \
+		name=$$(basename "$$f"); \
+		mkdir -p "build/fuzz/corpus/$$name"; \
+		echo "== $$name ($(FUZZ_SECONDS) s)"; \
+		"$$f" -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -timeout=30 \
+			-artifact_prefix=build/fuzz/artifacts/$$name- \
+			"build/fuzz/corpus/$$name" "fuzz/corpus/$$name" || exit 1; \
 	done
 
 # Every source folder; the SourceFormat test checks that the tree stays formatted.

@@ -33,12 +33,21 @@ AssetDatabase::AssetDatabase(std::string appPackageDir) : appPackageDir_(std::mo
     std::string file;
     if (!appPackageDir_.empty() && Resolve("scenes/index")) {
         if (JsonNodePtr index = ReadJsonFile("scenes/index", file)) {
+            // All or nothing: dropping one bad entry would shift the build index of every later scene.
             JsonNodePtr scenes = index->Find("scenes");
             if (scenes && scenes->IsArray()) {
+                std::vector<std::string> names;
                 for (int i = 0; i < scenes->Count(); ++i) {
                     JsonNodePtr name = scenes->At(i);
-                    if (name && name->type() == JsonType::String) buildScenes_.push_back(name->GetString());
+                    if (!name || name->type() != JsonType::String || name->GetString().empty()) {
+                        Log::Error(file + ": scenes[" + std::to_string(i) + "]: expected a scene name, found " +
+                                   (name && name->type() == JsonType::String ? "an empty string" : ContentKindName(name)));
+                        names.clear();
+                        break;
+                    }
+                    names.push_back(name->GetString());
                 }
+                buildScenes_ = std::move(names);
             } else {
                 Log::Error(file + ": \"scenes\" must be an array of scene names");
             }
@@ -97,12 +106,18 @@ JsonNodePtr AssetDatabase::ReadJsonFile(std::string_view assetPath, std::string&
         Log::Error(fileForMessages + ": file not found");
         return nullptr;
     }
+    JsonNodePtr root;
     try {
-        return JsonNode::Parse(text);
+        root = JsonNode::Parse(text, JsonDuplicateKeys::Refuse);
     } catch (const std::exception& e) {
         Log::Error(fileForMessages + ": malformed JSON: " + e.what());
         return nullptr;
     }
+    if (!root || !root->IsObject()) {
+        Log::Error(fileForMessages + ": expected an object at the top");
+        return nullptr;
+    }
+    return root;
 }
 
 Object* AssetDatabase::FindLoaded(std::string_view assetPath) const {
@@ -144,11 +159,12 @@ Object* AssetDatabase::LoadFile(const std::string& assetPath, const std::filesys
     const std::string where = "assets/" + assetPath + ".json";
     JsonNodePtr root;
     try {
-        root = JsonNode::Parse(text);
+        root = JsonNode::Parse(text, JsonDuplicateKeys::Refuse);
         if (!root || !root->IsObject()) throw ContentError("", "expected an object at the top");
         ContentBuilder builder(*this);
-        if (JsonNodePtr tree = root->Find("root")) {
-            if (!tree->IsObject()) throw ContentError("root", "expected an object");
+        if (root->ContainsKey("root")) {
+            JsonNodePtr tree = root->Find("root");
+            if (!tree || !tree->IsObject()) throw ContentError("root", "expected an object");
             std::unique_ptr<SceneObject> object = builder.BuildObject(*tree, "root");
             // Listed while its fields are read, so references back to this file find it.
             SceneObject* raw = object.get();
@@ -178,8 +194,9 @@ Object* AssetDatabase::LoadFile(const std::string& assetPath, const std::filesys
         DataAsset* raw = asset;
         loading_.emplace(assetPath, std::move(made));
         try {
-            if (JsonNodePtr fields = root->Find("fields")) {
-                if (!fields->IsObject()) throw ContentError("fields", "expected an object");
+            if (root->ContainsKey("fields")) {
+                JsonNodePtr fields = root->Find("fields");
+                if (!fields || !fields->IsObject()) throw ContentError("fields", "expected an object");
                 builder.ReadObjectFields(*raw, *fields, "fields");
             }
         } catch (...) {
@@ -258,6 +275,11 @@ void AssetDatabase::ReleaseBundle(AssetBundle& bundle) {
 
 void AssetDatabase::RemoveBundleScenes(int bundleId) {
     std::erase_if(bundleScenes_, [bundleId](const auto& entry) { return entry.second.bundleId == bundleId; });
+}
+
+bool AssetDatabase::HasScene(std::string_view name) const {
+    return bundleScenes_.find(name) != bundleScenes_.end() ||
+           std::find(buildScenes_.begin(), buildScenes_.end(), name) != buildScenes_.end();
 }
 
 JsonNodePtr AssetDatabase::FindSceneJson(std::string_view name, std::string& file) const {

@@ -68,8 +68,11 @@ public:
     /// Frees a closed bundle (its refs read empty).
     void ReleaseBundle(class AssetBundle& bundle);
     void RemoveBundleScenes(int bundleId);
+    /// True when an opened bundle or the build's scene list holds a scene of that name.
+    bool HasScene(std::string_view name) const;
     /// The JSON of a scene by name (bundles first, then scenes/NAME.json of the build list);
-    /// null when there is none. `file` names the source for messages.
+    /// null when there is none, or (with a logged error naming the file) when its file is
+    /// missing or malformed. `file` names the source for messages.
     JsonNodePtr FindSceneJson(std::string_view name, std::string& file) const;
 
 private:

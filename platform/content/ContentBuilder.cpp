@@ -5,14 +5,13 @@
 
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/DataAsset.h"
+#include "platform/json/JsonLimits.h"
 #include "platform/reflect/SerializationHooks.h"
 #include "platform/scene/Transform.h"
 
 namespace platform {
 
-namespace {
-
-const char* KindName(const JsonNodePtr& node) {
+const char* ContentKindName(const JsonNodePtr& node) {
     if (!node) return "null";
     switch (node->type()) {
         case JsonType::None: return "nothing";
@@ -27,8 +26,10 @@ const char* KindName(const JsonNodePtr& node) {
     return "a value";
 }
 
+namespace {
+
 [[noreturn]] void Expected(const std::string& place, const char* what, const JsonNodePtr& node) {
-    throw ContentError(place, std::string("expected ") + what + ", found " + KindName(node));
+    throw ContentError(place, std::string("expected ") + what + ", found " + ContentKindName(node));
 }
 
 bool IsNumber(const JsonNodePtr& node) {
@@ -37,8 +38,22 @@ bool IsNumber(const JsonNodePtr& node) {
 
 double NumberOf(const JsonNodePtr& node, const std::string& place) {
     if (!IsNumber(node)) Expected(place, "a number", node);
-    return node->GetDouble();
+    const double value = node->GetDouble();
+    if (!std::isfinite(value)) throw ContentError(place, "number out of range");
+    return value;
 }
+
+// A float field takes only numbers that stay finite as a float.
+float FloatOf(const JsonNodePtr& node, const std::string& place) {
+    const double value = NumberOf(node, place);
+    if (std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max())) {
+        throw ContentError(place, "number out of range for a float");
+    }
+    return static_cast<float>(value);
+}
+
+// Content text quoted in a message, cut short when long.
+std::string Quoted(const std::string& text) { return "'" + JsonExcerpt(text) + "'"; }
 
 // Integers may be written as integral numbers ("3" or "3.0"); anything else is refused.
 std::int64_t IntegerOf(const JsonNodePtr& node, const std::string& place, double min, double max) {
@@ -63,22 +78,40 @@ void ReadFloats(const JsonNodePtr& node, float* out, std::initializer_list<const
         int i = 0;
         for (const char* n : names) {
             if (member.key == n) {
-                out[i] = static_cast<float>(NumberOf(member.value, place + "." + member.key));
+                out[i] = FloatOf(member.value, place + "." + member.key);
                 known = true;
             }
             ++i;
         }
-        if (!known) throw ContentError(place, "unknown component '" + member.key + "'");
+        if (!known) throw ContentError(place, "unknown component " + Quoted(member.key));
     }
 }
 
-void RequireKnownKeys(const JsonNode& node, std::initializer_list<const char*> keys, const std::string& place) {
+// One key a content object may hold, with the kind of value it takes (for messages).
+struct Key {
+    const char* name;
+    const char* kind;
+};
+
+// Refuses keys that are not listed, and null for any listed key: no key of an object, a
+// transform, a component or a reference takes null, so a null there is a mistake and is
+// reported rather than read as an absent key.
+void RequireKnownKeys(const JsonNode& node, std::initializer_list<Key> keys, const std::string& place) {
     for (const auto& member : node.members()) {
-        bool known = false;
-        for (const char* k : keys) known = known || member.key == k;
-        if (!known) throw ContentError(place, "unknown key '" + member.key + "'");
+        const Key* known = nullptr;
+        for (const Key& k : keys) {
+            if (member.key == k.name) known = &k;
+        }
+        if (!known) throw ContentError(place, "unknown key " + Quoted(member.key));
+        if (!member.value) Expected(place + "." + member.key, known->kind, member.value);
     }
 }
+
+const std::initializer_list<Key> kObjectKeys = {
+    {"id", "an integer"},          {"name", "a string"},      {"tag", "a string"},
+    {"layer", "an integer"},       {"active", "a boolean"},   {"transform", "an object"},
+    {"components", "an array"},    {"children", "an array"},
+};
 
 }  // namespace
 
@@ -100,7 +133,7 @@ Object* AdaptReference(Object* object, const TypeInfo& target) {
 
 std::unique_ptr<SceneObject> ContentBuilder::BuildObject(const JsonNode& node, const std::string& place) {
     if (!node.IsObject()) throw ContentError(place, "expected an object");
-    RequireKnownKeys(node, {"id", "name", "tag", "layer", "active", "transform", "components", "children"}, place);
+    RequireKnownKeys(node, kObjectKeys, place);
     auto object = SceneObject::CreateDetached("New Object");
     BuildInto(*object, node, place);
     return object;
@@ -114,7 +147,7 @@ void ContentBuilder::BuildInto(SceneObject& object, const JsonNode& node, const 
     if (JsonNodePtr tag = node.Find("tag")) {
         if (tag->type() != JsonType::String) Expected(place + ".tag", "a string", tag);
         if (!assets_.settings().IsTag(tag->GetString())) {
-            throw ContentError(place + ".tag", "tag '" + tag->GetString() + "' is not defined in project.json");
+            throw ContentError(place + ".tag", "tag " + Quoted(tag->GetString()) + " is not defined in project.json");
         }
         object.SetTag(tag->GetString());
     }
@@ -128,7 +161,10 @@ void ContentBuilder::BuildInto(SceneObject& object, const JsonNode& node, const 
     if (JsonNodePtr transform = node.Find("transform")) {
         const std::string tp = place + ".transform";
         if (!transform->IsObject()) Expected(tp, "an object", transform);
-        RequireKnownKeys(*transform, {"position", "rotation", "euler", "scale"}, tp);
+        RequireKnownKeys(*transform,
+                         {{"position", "an object of components"}, {"rotation", "an object of components"},
+                          {"euler", "an object of components"}, {"scale", "an object of components"}},
+                         tp);
         Transform& t = object.transform();
         if (JsonNodePtr p = transform->Find("position")) {
             Vector3 v;
@@ -157,17 +193,20 @@ void ContentBuilder::BuildInto(SceneObject& object, const JsonNode& node, const 
             const std::string cp = place + ".components[" + std::to_string(i) + "]";
             JsonNodePtr c = components->At(i);
             if (!c || !c->IsObject()) Expected(cp, "an object", c);
-            RequireKnownKeys(*c, {"id", "type", "enabled", "executionOrder", "fields"}, cp);
+            RequireKnownKeys(*c,
+                             {{"id", "an integer"}, {"type", "a type name"}, {"enabled", "a boolean"},
+                              {"executionOrder", "an integer"}, {"fields", "an object"}},
+                             cp);
             JsonNodePtr typeName = c->Find("type");
             if (!typeName || typeName->type() != JsonType::String) Expected(cp + ".type", "a type name", typeName);
             const TypeInfo* type = TypeRegistry::FindByName(typeName->GetString());
-            if (!type) throw ContentError(cp + ".type", "unknown type '" + typeName->GetString() + "'");
+            if (!type) throw ContentError(cp + ".type", "unknown type " + Quoted(typeName->GetString()));
             if (!type->IsA(Component::StaticType()) || type->IsA(Transform::StaticType()) || !type->factory) {
-                throw ContentError(cp + ".type", "'" + typeName->GetString() + "' is not a component that content can add");
+                throw ContentError(cp + ".type", Quoted(typeName->GetString()) + " is not a component that content can add");
             }
             Ref<Component> added = object.AddComponent(*type);
             Component* component = added.Get();
-            if (!component) throw ContentError(cp + ".type", "cannot create '" + typeName->GetString() + "'");
+            if (!component) throw ContentError(cp + ".type", "cannot create " + Quoted(typeName->GetString()));
             built_.push_back(component);
             if (JsonNodePtr enabled = c->Find("enabled")) {
                 if (enabled->type() != JsonType::Boolean) Expected(cp + ".enabled", "a boolean", enabled);
@@ -192,8 +231,7 @@ void ContentBuilder::BuildInto(SceneObject& object, const JsonNode& node, const 
             const std::string childPlace = place + ".children[" + std::to_string(i) + "]";
             JsonNodePtr c = children->At(i);
             if (!c || !c->IsObject()) Expected(childPlace, "an object", c);
-            RequireKnownKeys(*c, {"id", "name", "tag", "layer", "active", "transform", "components", "children"},
-                             childPlace);
+            RequireKnownKeys(*c, kObjectKeys, childPlace);
             Ref<SceneObject> child = SceneObject::Create("New Object", Ref<Transform>(object.transform()));
             BuildInto(*child, *c, childPlace);
         }
@@ -225,7 +263,7 @@ void ContentBuilder::ReadObjectFields(Object& object, const JsonNode& fields, co
 void ContentBuilder::ReadMembers(const TypeInfo& type, Object* object, void* record, const JsonNode& fields,
                                  const std::string& place) {
     for (const auto& member : fields.members()) {
-        const std::string fp = place + "." + member.key;
+        const std::string fp = place + "." + JsonExcerpt(member.key);
         const FieldInfo* field = FindField(type, member.key);
         if (!field) throw ContentError(fp, "unknown field of " + type.qualifiedName);
         if (!field->serialized || !field->address) throw ContentError(fp, "not a designer field of " + type.qualifiedName);
@@ -252,7 +290,7 @@ void ContentBuilder::ReadValue(const JsonNodePtr& node, const ValueType& type, v
             *static_cast<std::uint64_t*>(value) = static_cast<std::uint64_t>(v);
             return;
         }
-        case ValueKind::Float: *static_cast<float*>(value) = static_cast<float>(NumberOf(node, place)); return;
+        case ValueKind::Float: *static_cast<float*>(value) = FloatOf(node, place); return;
         case ValueKind::Double: *static_cast<double*>(value) = NumberOf(node, place); return;
         case ValueKind::String:
             if (!node || node->type() != JsonType::String) Expected(place, "a string", node);
@@ -262,7 +300,7 @@ void ContentBuilder::ReadValue(const JsonNodePtr& node, const ValueType& type, v
             if (node && node->type() == JsonType::String) {
                 std::int64_t v = 0;
                 if (!type.enumInfo->TryParse(node->GetString(), v)) {
-                    throw ContentError(place, "'" + node->GetString() + "' is not a member of " + type.enumInfo->name);
+                    throw ContentError(place, Quoted(node->GetString()) + " is not a member of " + type.enumInfo->name);
                 }
                 type.SetEnum(value, v);
                 return;
@@ -278,7 +316,8 @@ void ContentBuilder::ReadValue(const JsonNodePtr& node, const ValueType& type, v
         case ValueKind::Rect: ReadFloats(node, static_cast<float*>(value), {"x", "y", "width", "height"}, place); return;
         case ValueKind::Box: {
             if (!node || !node->IsObject()) Expected(place, "an object", node);
-            RequireKnownKeys(*node, {"center", "extents"}, place);
+            RequireKnownKeys(*node, {{"center", "an object of components"}, {"extents", "an object of components"}},
+                             place);
             float* f = static_cast<float*>(value);
             if (JsonNodePtr c = node->Find("center")) ReadFloats(c, f, {"x", "y", "z"}, place + ".center");
             if (JsonNodePtr e = node->Find("extents")) ReadFloats(e, f + 3, {"x", "y", "z"}, place + ".extents");
@@ -312,8 +351,9 @@ void ContentBuilder::ReadValue(const JsonNodePtr& node, const ValueType& type, v
 Object* ContentBuilder::ResolveReference(const JsonNode& node, const ValueType& type, const std::string& place) {
     if (!node.IsObject()) throw ContentError(place, "expected a reference ({\"ref\": id} or {\"asset\": path})");
     const TypeInfo& target = *type.objectType();
-    if (JsonNodePtr ref = node.Find("ref")) {
-        RequireKnownKeys(node, {"ref"}, place);
+    if (node.ContainsKey("ref")) {
+        RequireKnownKeys(node, {{"ref", "an integer"}}, place);
+        JsonNodePtr ref = node.Find("ref");
         const std::int64_t key = IntegerOf(ref, place + ".ref", -9e15, 9e15);
         auto it = ids_.find(key);
         if (it == ids_.end()) throw ContentError(place, "dangling reference to id " + std::to_string(key));
@@ -321,21 +361,22 @@ Object* ContentBuilder::ResolveReference(const JsonNode& node, const ValueType& 
         if (!adapted) throw ContentError(place, "id " + std::to_string(key) + " holds no " + target.qualifiedName);
         return adapted;
     }
-    if (JsonNodePtr asset = node.Find("asset")) {
-        RequireKnownKeys(node, {"asset", "component"}, place);
+    if (node.ContainsKey("asset")) {
+        RequireKnownKeys(node, {{"asset", "an asset path"}, {"component", "a type name"}}, place);
+        JsonNodePtr asset = node.Find("asset");
         if (asset->type() != JsonType::String) Expected(place + ".asset", "an asset path", asset);
         Object* loaded = assets_.Load(asset->GetString());
-        if (!loaded) throw ContentError(place, "dangling reference to asset '" + asset->GetString() + "'");
+        if (!loaded) throw ContentError(place, "dangling reference to asset " + Quoted(asset->GetString()));
         Object* adapted = loaded;
         if (JsonNodePtr component = node.Find("component")) {
             if (component->type() != JsonType::String) Expected(place + ".component", "a type name", component);
             const TypeInfo* ct = TypeRegistry::FindByName(component->GetString());
-            if (!ct) throw ContentError(place + ".component", "unknown type '" + component->GetString() + "'");
+            if (!ct) throw ContentError(place + ".component", "unknown type " + Quoted(component->GetString()));
             adapted = AdaptReference(loaded, *ct);
-            if (!adapted) throw ContentError(place, "asset '" + asset->GetString() + "' has no " + ct->qualifiedName);
+            if (!adapted) throw ContentError(place, "asset " + Quoted(asset->GetString()) + " has no " + ct->qualifiedName);
         }
         adapted = AdaptReference(adapted, target);
-        if (!adapted) throw ContentError(place, "asset '" + asset->GetString() + "' holds no " + target.qualifiedName);
+        if (!adapted) throw ContentError(place, "asset " + Quoted(asset->GetString()) + " holds no " + target.qualifiedName);
         return adapted;
     }
     throw ContentError(place, "expected a reference ({\"ref\": id} or {\"asset\": path})");

@@ -73,6 +73,9 @@ private:
     std::vector<Component*> built_;
 };
 
+/// The kind of a JSON value as a content error names it: "null", "a string", "an integer", ...
+const char* ContentKindName(const JsonNodePtr& node);
+
 /// The object or component of `object` that a reference field of `target` type can hold:
 /// the object itself, its owner, or its first component of that type; null when none fits.
 Object* AdaptReference(Object* object, const TypeInfo& target);

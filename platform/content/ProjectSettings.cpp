@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <optional>
 #include <sstream>
 
 #include "platform/content/AssetDatabase.h"
+#include "platform/content/ContentBuilder.h"
 #include "platform/scene/SceneHost.h"
 #include "platform/core/Log.h"
 #include "platform/json/JsonNode.h"
@@ -19,21 +22,44 @@ void ProjectSettings::Load(const std::string& appPackageDir) {
     if (!in) return;
     std::stringstream text;
     text << in.rdbuf();
-    try {
-        JsonNodePtr root = JsonNode::Parse(text.str());
-        if (!root || !root->IsObject()) throw FormatError("not an object");
-        if (JsonNodePtr tags = root->Find("tags"); tags && tags->IsArray()) {
-            std::vector<std::string> read;
-            for (int i = 0; i < tags->Count(); ++i) read.push_back(tags->At(i)->GetString());
-            tags_ = std::move(read);
+    LoadText(text.str(), file.string());
+}
+
+void ProjectSettings::LoadText(std::string_view text, const std::string& fileForMessages) {
+    // Read whole before anything is kept, so a bad file leaves every default in place.
+    auto names = [](const JsonNode& root, const char* key, std::size_t most, bool allowEmpty) {
+        std::optional<std::vector<std::string>> read;
+        if (!root.ContainsKey(key)) return read;
+        const JsonNodePtr list = root.Find(key);
+        if (!list || !list->IsArray()) throw ContentError(key, std::string("expected an array, found ") + ContentKindName(list));
+        if (static_cast<std::size_t>(list->Count()) > most) {
+            throw ContentError(key, "more than " + std::to_string(most) + " entries");
         }
-        if (JsonNodePtr layers = root->Find("layers"); layers && layers->IsArray()) {
-            if (layers->Count() > kLayerCount) throw FormatError("more than 32 layers");
+        read.emplace();
+        for (int i = 0; i < list->Count(); ++i) {
+            const JsonNodePtr& name = list->At(i);
+            const std::string place = std::string(key) + "[" + std::to_string(i) + "]";
+            if (!name || name->type() != JsonType::String) {
+                throw ContentError(place, std::string("expected a string, found ") + ContentKindName(name));
+            }
+            if (!allowEmpty && name->GetString().empty()) throw ContentError(place, "expected a name, found an empty string");
+            read->push_back(name->GetString());
+        }
+        return read;
+    };
+    try {
+        JsonNodePtr root = JsonNode::Parse(text, JsonDuplicateKeys::Refuse);
+        if (!root || !root->IsObject()) throw ContentError("", "expected an object at the top");
+        std::optional<std::vector<std::string>> tags = names(*root, "tags", std::numeric_limits<int>::max(), false);
+        // Unnamed layers are written as empty names.
+        std::optional<std::vector<std::string>> layers = names(*root, "layers", kLayerCount, true);
+        if (tags) tags_ = std::move(*tags);
+        if (layers) {
             layers_.fill("");
-            for (int i = 0; i < layers->Count(); ++i) layers_[i] = layers->At(i)->GetString();
+            std::copy(layers->begin(), layers->end(), layers_.begin());
         }
     } catch (const std::exception& e) {
-        Log::Error(file.string() + ": " + e.what());
+        Log::Error(fileForMessages + ": " + e.what());
     }
 }
 

@@ -6,7 +6,9 @@
 #include "platform/content/AssetDatabase.h"
 #include "platform/core/Time.h"
 #include "platform/scene/SceneHost.h"
+#include "platform/content/ContentBuilder.h"
 #include "platform/core/Log.h"
+#include "platform/json/JsonLimits.h"
 
 namespace platform {
 
@@ -56,7 +58,7 @@ int g_nextBundleId = 1;
 Ref<AssetBundle> AssetBundle::FromBytes(std::string_view bytes) {
     JsonNodePtr root;
     try {
-        root = JsonNode::Parse(bytes);
+        root = JsonNode::Parse(bytes, JsonDuplicateKeys::Refuse);
     } catch (const std::exception& e) {
         Log::Error(std::string("Bundle data is not a bundle: ") + e.what());
         return {};
@@ -66,9 +68,21 @@ Ref<AssetBundle> AssetBundle::FromBytes(std::string_view bytes) {
         Log::Error("Bundle data is not a bundle: it has no \"scenes\" object");
         return {};
     }
+    for (const auto& member : scenes->members()) {
+        if (!member.value || !member.value->IsObject()) {
+            Log::Error("Bundle data is not a bundle: scenes." + JsonExcerpt(member.key) + ": expected an object, found " +
+                       ContentKindName(member.value));
+            return {};
+        }
+    }
+    JsonNodePtr name = root->Find("bundle");
+    if (root->ContainsKey("bundle") && (!name || name->type() != JsonType::String)) {
+        Log::Error(std::string("Bundle data is not a bundle: bundle: expected a string, found ") + ContentKindName(name));
+        return {};
+    }
     auto bundle = std::make_unique<AssetBundle>();
     bundle->id_ = g_nextBundleId++;
-    if (JsonNodePtr name = root->Find("bundle"); name && name->type() == JsonType::String) bundle->SetName(name->GetString());
+    if (name) bundle->SetName(name->GetString());
     AssetDatabase& assets = AssetDatabase::Current();
     for (const auto& member : scenes->members()) {
         bundle->scenes_.push_back(member.key);

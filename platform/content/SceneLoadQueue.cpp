@@ -84,10 +84,8 @@ bool SceneLoadQueue::LoadNow(const std::string& name, SceneLoadMode mode) {
     std::string file;
     JsonNodePtr json = assets_.FindSceneJson(name, file);
     if (!json) {
-        // A listed scene whose file is missing or malformed has had its error logged, naming
-        // the file; only a name found nowhere gets this one.
-        const auto& listed = assets_.buildScenes();
-        if (std::find(listed.begin(), listed.end(), name) == listed.end()) {
+        // A listed scene whose file is missing or malformed has had its own error already.
+        if (!assets_.HasScene(name)) {
             Log::Error("Scene '" + name +
                        "' cannot load: it is neither in the build's scene list nor in an opened bundle");
         }

@@ -2,6 +2,7 @@
 // Limits shared by the JSON reader, writer and node model.
 
 #include <string>
+#include <string_view>
 
 #include "platform/core/Errors.h"
 
@@ -16,6 +17,22 @@ inline constexpr int kJsonMaxDepth = 256;
 /// The message of a nesting beyond `kJsonMaxDepth`.
 inline std::string JsonTooDeepMessage() {
     return "JSON nesting deeper than " + std::to_string(kJsonMaxDepth) + " levels";
+}
+
+/// The most bytes of input text an error message quotes.
+inline constexpr std::size_t kJsonExcerptBytes = 40;
+
+/// `text` as an error message may quote it: whole when short, else its first bytes (never
+/// splitting a UTF-8 sequence) followed by "...", so a huge token never becomes a huge message.
+inline std::string JsonExcerpt(std::string_view text, std::size_t maxBytes = kJsonExcerptBytes) {
+    if (text.size() <= maxBytes) {
+        return std::string(text);
+    }
+    std::size_t end = maxBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    return std::string(text.substr(0, end)) + "...";
 }
 
 /// Throws the `FormatError` of a nesting beyond `kJsonMaxDepth`.

@@ -200,22 +200,39 @@ void JsonNode::SetType(JsonType type) {
 
 // ---- parsing
 
-JsonNodePtr JsonNode::Parse(std::string_view text) {
+JsonNodePtr JsonNode::Parse(std::string_view text, JsonDuplicateKeys duplicates) {
     JsonReader reader(text);
     struct Open {
         JsonNode* node;
+        // The key of the member being read; it stays until the next one, so that the place of
+        // an object nested under it can be named.
         std::string key;
     };
     std::vector<Open> open;
     JsonNodePtr root;
     bool any = false;
+    auto placeOfInnermost = [&open] {
+        std::string path;
+        for (std::size_t i = 0; i + 1 < open.size(); ++i) {
+            if (open[i].node->IsArray()) {
+                path += "[" + std::to_string(open[i].node->Count() - 1) + "]";
+            } else {
+                path += (path.empty() ? "" : ".") + JsonExcerpt(open[i].key);
+            }
+        }
+        return path.empty() ? std::string("the root object") : path;
+    };
     auto place = [&](JsonNodePtr value) {
         if (open.empty()) {
             root = std::move(value);
         } else if (open.back().node->IsArray()) {
             open.back().node->Add(std::move(value));
         } else {
-            open.back().node->Set(std::move(open.back().key), std::move(value));
+            JsonNode& object = *open.back().node;
+            if (duplicates == JsonDuplicateKeys::Refuse && object.ContainsKey(open.back().key)) {
+                throw FormatError("Duplicate key '" + JsonExcerpt(open.back().key) + "' in " + placeOfInnermost());
+            }
+            object.Set(open.back().key, std::move(value));
         }
     };
     auto openContainer = [&](JsonType type) {

@@ -35,6 +35,14 @@ class JsonNode;
 
 using JsonNodePtr = std::shared_ptr<JsonNode>;
 
+/// What a parse does with a key that an object holds twice.
+enum class JsonDuplicateKeys {
+    /// The later value replaces the earlier one, which keeps its position.
+    KeepLast,
+    /// The text is refused with `FormatError` naming the key and the object's place.
+    Refuse,
+};
+
 /// The node kinds, in the order of their names: "None", "Object", "Array", "String", "Int",
 /// "Long", "Double", "Boolean".
 enum class JsonType { None, Object, Array, String, Int, Long, Double, Boolean };
@@ -66,8 +74,10 @@ public:
     /// Parses one whole JSON text. JSON null gives a null pointer (at the root, as a member or as
     /// an element); every other value a node of its kind, numbers classified as `JsonReader`
     /// does, `{}` an empty object. Throws `FormatError` for malformed or blank text or a nesting
-    /// beyond `kJsonMaxDepth`.
-    static JsonNodePtr Parse(std::string_view text);
+    /// beyond `kJsonMaxDepth`, and, when `duplicates` is `Refuse`, for an object holding a key
+    /// twice ("Duplicate key 'name' in objects[0]", the place written as a data path from the
+    /// root). Messages quote at most a short excerpt of the text.
+    static JsonNodePtr Parse(std::string_view text, JsonDuplicateKeys duplicates = JsonDuplicateKeys::KeepLast);
 
     JsonType type() const { return static_cast<JsonType>(value_.index()); }
     /// Makes this node an empty node of `type`, dropping whatever it held (same kind included).

@@ -80,7 +80,22 @@ public:
                 what.remove_prefix(close + 2);
             }
         }
-        fault_ = "Invalid JSON text at byte " + std::to_string(position) + ": " + std::string(what);
+        // The library quotes the whole token it stopped in, which may be the rest of the input.
+        std::string message(what);
+        static constexpr std::string_view kLastRead = "; last read: '";
+        if (const auto quote = what.find(kLastRead); quote != std::string_view::npos) {
+            std::string_view token = what.substr(quote + kLastRead.size());
+            std::string_view after;
+            if (const auto end = token.rfind("'; expected "); end != std::string_view::npos) {
+                after = token.substr(end + 1);
+                token = token.substr(0, end);
+            } else if (!token.empty() && token.back() == '\'') {
+                token.remove_suffix(1);
+            }
+            message = std::string(what.substr(0, quote)) + std::string(kLastRead) + JsonExcerpt(token) + "'" +
+                      std::string(after);
+        }
+        fault_ = "Invalid JSON text at byte " + std::to_string(position) + ": " + JsonExcerpt(message, 240);
         return false;
     }
 

@@ -31,16 +31,6 @@ bool GlobalInit() {
     return ok;
 }
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() &&
-           (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n')) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 }  // namespace
 
 // What a running operation holds of the transport: the curl handle and what it points at, or
@@ -144,14 +134,13 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
 // final response's headers remain.
 std::size_t HttpClient::OnHeaderData(char* data, std::size_t size, std::size_t count, void* user) {
     auto& op = *static_cast<HttpOperation*>(user);
-    std::string_view line = Trim(std::string_view(data, size * count));
-    if (line.substr(0, 5) == "HTTP/") {
-        op.statusLine_ = std::string(line);
+    HttpHeadLine line = ReadHttpHeadLine(std::string_view(data, size * count));
+    if (line.kind == HttpHeadLine::Kind::Status) {
+        op.statusLine_ = std::move(line.status);
         op.responseHeaders_.clear();
         op.hasResponseHeaders_ = true;
-    } else if (std::size_t colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
-        op.responseHeaders_.push_back(
-            {std::string(Trim(line.substr(0, colon))), std::string(Trim(line.substr(colon + 1)))});
+    } else if (line.kind == HttpHeadLine::Kind::Header) {
+        op.responseHeaders_.push_back(std::move(line.header));
     }
     return size * count;
 }

@@ -57,6 +57,36 @@ HttpRequest HttpRequest::PostBytes(std::string url, std::string body, std::strin
     return request;
 }
 
+namespace {
+
+std::string_view TrimHeadText(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() &&
+           (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+}  // namespace
+
+HttpHeadLine ReadHttpHeadLine(std::string_view text) {
+    HttpHeadLine read;
+    const std::string_view line = TrimHeadText(text);
+    if (line.substr(0, 5) == "HTTP/") {
+        read.kind = HttpHeadLine::Kind::Status;
+        read.status = std::string(line);
+    } else if (const std::size_t colon = line.find(':'); colon != std::string_view::npos) {
+        const std::string_view name = TrimHeadText(line.substr(0, colon));
+        if (!name.empty()) {
+            read.kind = HttpHeadLine::Kind::Header;
+            read.header = {std::string(name), std::string(TrimHeadText(line.substr(colon + 1)))};
+        }
+    }
+    return read;
+}
+
 void HttpRequest::SetRequestHeader(std::string_view name, std::string_view value) {
     if (name.empty() || !std::all_of(name.begin(), name.end(),
                                      [](char c) { return IsTokenChar(static_cast<unsigned char>(c)); })) {

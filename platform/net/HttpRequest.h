@@ -31,6 +31,26 @@ struct HttpHeader {
     std::string value;
 };
 
+/// One line of a response head as the transfer hands it over, line end included or not.
+struct HttpHeadLine {
+    enum class Kind {
+        /// "HTTP/..." (a new response begins: a redirect's or an interim one's headers end).
+        Status,
+        /// "Name: value", the name and value trimmed of blanks, the name never empty.
+        Header,
+        /// Anything else, such as the blank line that ends the head.
+        Other,
+    };
+    Kind kind = Kind::Other;
+    /// The trimmed status line, for `Status`.
+    std::string status;
+    /// The header, for `Header`.
+    HttpHeader header;
+};
+
+/// Reads one line of a response head.
+HttpHeadLine ReadHttpHeadLine(std::string_view line);
+
 struct HttpFormField {
     std::string key;
     std::string value;

@@ -107,10 +107,13 @@ std::size_t RunLength(std::string_view s, std::size_t i) {
     return n;
 }
 
+// The width comes from the format (a run of "y" of any length), so it is not bounded.
 void AppendNumber(std::string& out, long long value, int minDigits) {
-    char buffer[32];
-    const int n = std::snprintf(buffer, sizeof buffer, "%0*lld", minDigits, value);
-    out.append(buffer, static_cast<std::size_t>(n));
+    const std::string digits = std::to_string(value);
+    if (static_cast<std::size_t>(minDigits) > digits.size()) {
+        out.append(static_cast<std::size_t>(minDigits) - digits.size(), '0');
+    }
+    out += digits;
 }
 
 void AppendOffset(std::string& out, std::int64_t offsetTicks, std::size_t letters, bool withMinutes) {

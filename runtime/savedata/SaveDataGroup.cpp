@@ -493,6 +493,12 @@ bool SaveDataGroup::DeserializeEntry(std::string_view line) {
         return fail("DeserializeEntry: Failed to find value type: '" + std::string(typeText) +
                     "' for entry '" + std::string(line) + "'");
     }
+    // The dumped key list is another group's (or an older) record of its keys: this group keeps
+    // its own list, which the entries read update. Storing that text would make the group lose
+    // its other keys the next time it is opened.
+    if (key == KEY_LIST_KEY) {
+        return true;
+    }
     return SetValue(key, typeData->_valueType, line.substr(secondBar + 1));
 }
 

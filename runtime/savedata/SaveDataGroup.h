@@ -129,7 +129,8 @@ public:
 
     /// Text dump: one line per listed key, "key|TYPE|value" and a line end, in list order.
     std::string Serialize();
-    /// Reads a dump line by line, setting each entry; a failing line is logged and skipped.
+    /// Reads a dump line by line, setting each entry; a failing line is logged and skipped. The
+    /// dump's own key-list entry is skipped: the group's list follows the entries it reads.
     void Deserialize(std::string_view text);
 
 private:

@@ -1,6 +1,9 @@
 #include "runtime/startup/JobManager.h"
 
 #include <algorithm>
+#include <unordered_map>
+
+#include "platform/core/Log.h"
 
 bool JobManager::JobData::_pHasUnfinishedDependencies() const {
     // A destroyed job counts as finished for those that wait for it, even before a pass drops it.
@@ -62,7 +65,10 @@ void JobManager::AddDependency(IJob* job, IJob* dep) {
     JobData* depData = Find(dep);
     if (!jobData || !depData) return;
     auto& deps = jobData->_dependencies;
-    if (std::find(deps.begin(), deps.end(), depData) == deps.end()) deps.push_back(depData);
+    if (std::find(deps.begin(), deps.end(), depData) == deps.end()) {
+        deps.push_back(depData);
+        _dependencyAdded = true;
+    }
 }
 
 void JobManager::RemoveDependency(IJob* job, IJob* dep) {
@@ -101,7 +107,68 @@ void JobManager::Update() {
         ++i;
     }
     _numUnfinishedJobs = newCount;
+    // Only a new dependency can close a cycle, so the graph is searched only after one.
+    if (_dependencyAdded) {
+        _dependencyAdded = false;
+        ReportCycles();
+    }
     if (oldCount != 0 && newCount == 0) _onAllJobsFinished.Raise();
+}
+
+void JobManager::ReportCycles() {
+    auto waits = [](const JobData* data) { return data->_state != EJobState::FINISHED && !IsGone(*data); };
+    std::unordered_map<const JobData*, IJob*> jobOf;
+    for (IJob* job : _jobs) {
+        auto it = _jobDataDict.find(job);
+        if (it != _jobDataDict.end()) jobOf.emplace(it->second.get(), job);
+    }
+    // Depth-first over the dependency edges between unfinished jobs; an edge back to a job on
+    // the current path closes a cycle.
+    enum class Mark { New, OnPath, Done };
+    std::unordered_map<const JobData*, Mark> marks;
+    struct Step {
+        JobData* data;
+        std::size_t next;
+    };
+    std::vector<Step> path;
+    std::vector<std::string> cycles;
+    for (IJob* start : _jobs) {
+        auto found = _jobDataDict.find(start);
+        if (found == _jobDataDict.end() || !waits(found->second.get()) || marks[found->second.get()] != Mark::New) {
+            continue;
+        }
+        marks[found->second.get()] = Mark::OnPath;
+        path.push_back(Step{found->second.get(), 0});
+        while (!path.empty()) {
+            Step& top = path.back();
+            if (top.next == top.data->_dependencies.size()) {
+                marks[top.data] = Mark::Done;
+                path.pop_back();
+                continue;
+            }
+            JobData* dep = top.data->_dependencies[top.next++];
+            if (!waits(dep) || !jobOf.contains(dep)) continue;
+            Mark& mark = marks[dep];
+            if (mark == Mark::New) {
+                mark = Mark::OnPath;
+                path.push_back(Step{dep, 0});
+            } else if (mark == Mark::OnPath) {
+                auto first = std::find_if(path.begin(), path.end(), [dep](const Step& s) { return s.data == dep; });
+                const bool reported = std::all_of(first, path.end(), [](const Step& s) { return s.data->_cycleReported; });
+                if (reported) continue;
+                std::string names;
+                for (auto it = first; it != path.end(); ++it) {
+                    it->data->_cycleReported = true;
+                    names += jobOf[it->data]->_pName() + " -> ";
+                }
+                cycles.push_back(names + jobOf[dep]->_pName());
+            }
+        }
+    }
+    // Logged after the walk: a log listener may change the jobs.
+    for (const std::string& cycle : cycles) {
+        platform::Log::Error(_pLogTag() + "Jobs wait for each other in a cycle and will never finish: " + cycle);
+    }
 }
 
 // Every call out (to the job or an event) may unregister or destroy the job, so its record is

@@ -4,7 +4,11 @@
 // it runs, finishes it once it reports itself finished and its dependencies are done, and
 // raises `_pOnAllJobsFinished` at the end of every pass that sees the count of unfinished jobs
 // fall from above zero to zero. It does nothing on its own: the owner calls `Update` once per
-// frame. It logs nothing; null arguments and unregistered jobs are ignored.
+// frame. Null arguments and unregistered jobs are ignored.
+//
+// Jobs that wait for each other in a cycle (or a job that waits for itself) can never start or
+// finish: after a pass that follows a new dependency, each such cycle is logged once as an
+// error naming its jobs in order ("A -> B -> A"); the manager logs nothing else.
 //
 // Jobs are not owned. A job that is an engine object is held through a `Ref`: once that object
 // is destroyed the manager drops the job as if it had been unregistered (so a destroyed job
@@ -69,6 +73,7 @@ public:
     private:
         friend class JobManager;
         platform::Ref<platform::Object> _object;  // set when the job is an engine object
+        bool _cycleReported = false;               // named in a logged dependency cycle
     };
 
     static constexpr const char* LOG_TAG = "[JobManager] ";
@@ -114,6 +119,8 @@ private:
     static bool IsGone(const JobData& data) { return data._object.IsSet() && !data._object; }
     void Advance(IJob* job);
     void FinishCheck(IJob* job, JobData& data);
+    /// Logs every dependency cycle among the unfinished jobs that has not been logged yet.
+    void ReportCycles();
 
     IOwner* _owner = nullptr;
     std::vector<IJob*> _jobs;
@@ -122,4 +129,5 @@ private:
     platform::Event<IJob*> _onJobStarting, _onJobStarted, _onJobFinished;
     platform::Event<> _onAllJobsFinished;
     int _numUnfinishedJobs = 0;
+    bool _dependencyAdded = false;
 };

@@ -79,6 +79,35 @@ TEST(JsonNode, MalformedTextFailsToParse) {
     EXPECT_EQ(JsonNode::Parse(limit)->ToJson(), limit);
 }
 
+TEST(JsonNode, DuplicateKeysKeepTheLastValueOrAreRefusedNamingTheirPlace) {
+    const JsonNodePtr kept = JsonNode::Parse(R"({"a": 1, "b": 2, "a": 3})");
+    EXPECT_EQ(kept->ToJson(), R"({"a":3,"b":2})");
+
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"a": 1, "a": 1})", "Duplicate key 'a' in the root object"},
+        {R"({"objects": [{"name": "A"}, {"name": "B", "tag": "x", "name": "C"}]})",
+         "Duplicate key 'name' in objects[1]"},
+        {R"({"s": {"t": [[], [{"k": 1, "k": null}]]}})", "Duplicate key 'k' in s.t[1][0]"},
+        {R"({"a": {"b": {}}, "a": {}})", "Duplicate key 'a' in the root object"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NO_THROW((void)JsonNode::Parse(c.text)) << c.text;
+        try {
+            (void)JsonNode::Parse(c.text, platform::JsonDuplicateKeys::Refuse);
+            ADD_FAILURE() << "accepted " << c.text;
+        } catch (const platform::FormatError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+    // The same key in different objects is no duplicate.
+    EXPECT_NO_THROW((void)JsonNode::Parse(R"({"a": {"a": 1}, "b": [{"a": 1}, {"a": 2}]})",
+                                          platform::JsonDuplicateKeys::Refuse));
+}
+
 TEST(JsonNode, MembersKeepTheirInsertionOrder) {
     const JsonNodePtr node = JsonNode::Create();
     node->Set("zeta", JsonNode::FromInt(1));

@@ -192,6 +192,36 @@ TEST(JsonReader, MalformedTextFailsWithFormatError) {
     }
 }
 
+TEST(JsonReader, AFaultQuotesOnlyAShortExcerptOfTheText) {
+    const std::string huge(1 << 20, 'x');
+    const std::string cases[] = {
+        "[" + huge,                       // an invalid literal running to the end
+        "[\"" + huge,                     // an unterminated string
+        "{\"a\": \"" + huge + "\x01\"}",  // a control character at the end of a long string
+        "[1" + std::string(1 << 20, '0') + "e999]",  // a number too large for a double
+        "{\"a\": 1 " + huge + "}",
+    };
+    for (const std::string& text : cases) {
+        try {
+            (void)Tokens(text);
+            ADD_FAILURE() << "accepted " << text.substr(0, 20);
+        } catch (const platform::FormatError& e) {
+            const std::string message = e.what();
+            EXPECT_LT(message.size(), 400u) << message.substr(0, 400);
+            EXPECT_EQ(message.rfind("Invalid JSON text at byte ", 0), 0u) << message;
+        }
+    }
+    // A short token is quoted whole, and an excerpt never splits a UTF-8 sequence.
+    try {
+        (void)Tokens("[tru]");
+    } catch (const platform::FormatError& e) {
+        EXPECT_NE(std::string(e.what()).find("tru]'"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(platform::JsonExcerpt("abc", 3), "abc");
+    EXPECT_EQ(platform::JsonExcerpt("abcd", 3), "abc...");
+    EXPECT_EQ(platform::JsonExcerpt("ab\xC3\xA9", 3), "ab...");
+}
+
 TEST(JsonReader, DeliversTheTokensBeforeAFaultThenKeepsFailing) {
     JsonReader reader("[1, 2, oops]");
     std::vector<std::string> seen;

@@ -65,3 +65,35 @@ TEST(HttpRequest, HeadersThatCouldInjectLinesAreRefused) {
         EXPECT_TRUE(request.headers().empty());
     }
 }
+
+TEST(HttpRequest, ResponseHeadLinesReadAsStatusHeaderOrNothing) {
+    using Kind = platform::HttpHeadLine::Kind;
+    struct Case {
+        const char* line;
+        Kind kind;
+        const char* first;   // the status line or the header name
+        const char* second;  // the header value
+    };
+    const Case cases[] = {
+        {"HTTP/1.1 200 OK\r\n", Kind::Status, "HTTP/1.1 200 OK", ""},
+        {"Content-Type: text/plain\r\n", Kind::Header, "Content-Type", "text/plain"},
+        {"X-Empty:\r\n", Kind::Header, "X-Empty", ""},
+        {"  Spaced \t:  a: b \r\n", Kind::Header, "Spaced", "a: b"},
+        {"\r\n", Kind::Other, "", ""},
+        {"no colon here", Kind::Other, "", ""},
+        {": value without a name", Kind::Other, "", ""},
+        {" \t : blank name", Kind::Other, "", ""},
+        {"", Kind::Other, "", ""},
+    };
+    for (const Case& c : cases) {
+        const platform::HttpHeadLine read = platform::ReadHttpHeadLine(c.line);
+        EXPECT_EQ(read.kind, c.kind) << c.line;
+        if (c.kind == Kind::Status) {
+            EXPECT_EQ(read.status, c.first);
+        }
+        if (c.kind == Kind::Header) {
+            EXPECT_EQ(read.header.name, c.first);
+            EXPECT_EQ(read.header.value, c.second);
+        }
+    }
+}

@@ -145,6 +145,8 @@ TEST(DateTime, CustomPatterns) {
     EXPECT_EQ(DateTime(2024, 1, 1, 0, 0, 7).ToString("ss.FFF"), "07");
     EXPECT_EQ(DateTime(2024, 1, 1, 0, 30, 0).ToString("h tt"), "12 AM");
     EXPECT_EQ(DateTime(5, 1, 1).ToString("yy yyyy"), "05 0005");
+    // A year padded wider than any number is written in full, however long the run.
+    EXPECT_EQ(t.ToString(std::string(40, 'y')), std::string(36, '0') + "2024");
     EXPECT_THROW((void)t.ToString("'open"), platform::FormatError);
     EXPECT_THROW((void)t.ToString("ffffffff"), platform::FormatError);
     EXPECT_THROW((void)t.ToString("HH\\"), platform::FormatError);

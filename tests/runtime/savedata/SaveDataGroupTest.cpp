@@ -223,6 +223,20 @@ TEST_F(SaveDataGroup, TextDumpWritesOneLinePerKeyAndReadsItBack) {
     EXPECT_EQ(log.Count(LogType::Error), 0u);
 }
 
+TEST_F(SaveDataGroup, ATextDumpsKeyListDoesNotReplaceTheGroupsOwn) {
+    {
+        Group x("X", true);
+        x.SetInt("old", 1);
+        // The dump of another group, its key list included, and a list that does not parse.
+        x.Deserialize("i|INT|3\nSDGKLK|STRING|i:INT;SDGKLK:STRING\n");
+        x.Deserialize("SDGKLK|STRING|i>INT1\nb|BOOL|True\n");
+    }
+    Group reopened("X", true);
+    EXPECT_EQ(reopened.Serialize(),
+              "old|INT|1\nSDGKLK|STRING|old:INT;SDGKLK:STRING;i:INT;b:BOOL\ni|INT|3\nb|BOOL|True\n");
+    EXPECT_EQ(log.Count(LogType::Error), 0u) << log.Dump();
+}
+
 TEST_F(SaveDataGroup, TextDumpLinesThatFailAreLoggedAndSkipped) {
     struct Case {
         const char* line;

@@ -7,6 +7,7 @@
 #include "platform/scene/SceneObject.h"
 #include "runtime/startup/JobManager.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/LogCapture.h"
 
 using namespace platform;
 using State = JobManager::EJobState;
@@ -292,6 +293,67 @@ TEST(JobManager, AJobWhoseObjectIsDestroyedIsDroppedAndReleasesItsDependants) {
     EXPECT_EQ(dependant.starts, 1);
     EXPECT_TRUE(manager._pHasAllJobsFinished());
     EXPECT_EQ(trace.AllCount(), 1);
+}
+
+TEST(JobManager, ADependencyCycleIsLoggedOnceNamingItsJobsWhileTheOthersRun) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> dependencies;  // (job, the job it waits for), by index
+        std::vector<std::string> messages;               // one per cycle
+    };
+    const Case cases[] = {
+        {"a job waiting for itself", {{0, 0}}, {"a -> a"}},
+        {"two jobs", {{0, 1}, {1, 0}}, {"a -> b -> a"}},
+        {"three jobs behind a waiting one", {{3, 0}, {0, 1}, {1, 2}, {2, 0}}, {"a -> b -> c -> a"}},
+        {"two separate cycles", {{0, 1}, {1, 0}, {2, 2}}, {"a -> b -> a", "c -> c"}},
+        {"no cycle", {{0, 1}, {1, 2}, {0, 2}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kelmo::test::LogCapture log;
+        FakeOwner owner;
+        JobManager manager(&owner);
+        std::vector<std::unique_ptr<FakeJob>> jobs;
+        for (const char* name : {"a", "b", "c", "d", "free"}) {
+            jobs.push_back(std::make_unique<FakeJob>(name));
+            manager.RegisterJob(jobs.back().get(), true);
+        }
+        for (const auto& [job, dep] : c.dependencies) manager.AddDependency(jobs[job].get(), jobs[dep].get());
+        for (int pass = 0; pass < 3; ++pass) manager.Update();
+        EXPECT_EQ(log.Count(LogType::Error), c.messages.size()) << log.Dump();
+        for (const std::string& cycle : c.messages) {
+            EXPECT_TRUE(log.Contains(LogType::Error, "[JobManager:Owner] Jobs wait for each other in a cycle and will "
+                                                     "never finish: " + cycle))
+                << log.Dump();
+        }
+        EXPECT_EQ(manager.GetJobState(jobs[4].get()), State::FINISHED);  // a job outside any cycle runs
+        EXPECT_EQ(manager._pHasAllJobsFinished(), c.messages.empty());
+    }
+}
+
+TEST(JobManager, ACycleClosedByALaterDependencyIsFoundAndBreakingItReleasesTheJobs) {
+    kelmo::test::LogCapture log;
+    JobManager manager(nullptr);
+    FakeJob a("a", false), b("b");
+    manager.RegisterJob(&a, true);
+    manager.RegisterJob(&b, false);
+    manager.Update();
+    EXPECT_EQ(manager.GetJobState(&a), State::RUNNING);
+    // A running job that comes to wait for a job waiting for it closes a cycle too.
+    manager.AddDependency(&a, &b);
+    manager.AddDependency(&b, &a);
+    manager.EnableJob(&b);
+    a.finished = true;
+    manager.Update();
+    manager.Update();
+    EXPECT_EQ(log.Count(LogType::Error), 1u) << log.Dump();
+    EXPECT_TRUE(log.Contains(LogType::Error, "a -> b -> a")) << log.Dump();
+    EXPECT_EQ(manager.GetJobState(&a), State::WAITING_TO_FINISH);
+    manager.RemoveDependency(&b, &a);
+    manager.Update();
+    manager.Update();
+    EXPECT_TRUE(manager._pHasAllJobsFinished());
+    EXPECT_EQ(log.Count(LogType::Error), 1u);
 }
 
 }  // namespace
