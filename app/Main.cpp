@@ -101,6 +101,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (g_stopRequested) return StoppedBeforeStartUp();
+    if (engine->assets().settingsRefused()) {
+        std::fprintf(stderr, "kelmo: the content's project settings (project.json) were refused; see the error above\n");
+        return 1;
+    }
     const auto& bootScenes = engine->assets().buildScenes();
     if (bootScenes.empty()) {
         std::fprintf(stderr, "kelmo: the build's scene list (assets/scenes/index.json) is empty\n");

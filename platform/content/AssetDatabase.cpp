@@ -29,7 +29,7 @@ bool IsSafeSegmentChar(char c) {
 }  // namespace
 
 AssetDatabase::AssetDatabase(std::string appPackageDir) : appPackageDir_(std::move(appPackageDir)) {
-    settings_.Load(appPackageDir_);
+    settingsRefused_ = !settings_.Load(appPackageDir_);
     std::string file;
     if (!appPackageDir_.empty() && Resolve("scenes/index")) {
         if (JsonNodePtr index = ReadJsonFile("scenes/index", file)) {

@@ -36,6 +36,8 @@ public:
 
     const std::string& appPackageDir() const { return appPackageDir_; }
     const ProjectSettings& settings() const { return settings_; }
+    /// True when project.json is there but was refused (its error logged); the defaults hold.
+    bool settingsRefused() const { return settingsRefused_; }
 
     /// True when `assetPath` is a safe relative path of plain segments.
     static bool IsSafeAssetPath(std::string_view assetPath);
@@ -80,6 +82,7 @@ private:
 
     std::string appPackageDir_;
     ProjectSettings settings_;
+    bool settingsRefused_ = false;
     std::vector<std::string> buildScenes_;
     std::map<std::string, std::unique_ptr<Object>, std::less<>> loaded_;
     std::map<std::string, std::unique_ptr<Object>, std::less<>> loading_;

@@ -15,17 +15,17 @@
 
 namespace platform {
 
-void ProjectSettings::Load(const std::string& appPackageDir) {
-    if (appPackageDir.empty()) return;
+bool ProjectSettings::Load(const std::string& appPackageDir) {
+    if (appPackageDir.empty()) return true;
     const std::filesystem::path file = std::filesystem::path(appPackageDir) / "project.json";
     std::ifstream in(file, std::ios::binary);
-    if (!in) return;
+    if (!in) return true;
     std::stringstream text;
     text << in.rdbuf();
-    LoadText(text.str(), file.string());
+    return LoadText(text.str(), file.string());
 }
 
-void ProjectSettings::LoadText(std::string_view text, const std::string& fileForMessages) {
+bool ProjectSettings::LoadText(std::string_view text, const std::string& fileForMessages) {
     // Read whole before anything is kept, so a bad file leaves every default in place.
     auto names = [](const JsonNode& root, const char* key, std::size_t most, bool allowEmpty) {
         std::optional<std::vector<std::string>> read;
@@ -60,7 +60,9 @@ void ProjectSettings::LoadText(std::string_view text, const std::string& fileFor
         }
     } catch (const std::exception& e) {
         Log::Error(fileForMessages + ": " + e.what());
+        return false;
     }
+    return true;
 }
 
 bool ProjectSettings::IsTag(std::string_view tag) const {

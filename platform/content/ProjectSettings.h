@@ -14,10 +14,11 @@ public:
 
     /// Reads `project.json` in the app package; a missing or bad file logs an error and leaves
     /// the defaults (tags "None", "Player", "Main"; layer 0 "Default").
-    void Load(const std::string& appPackageDir);
+    /// False (with a logged error naming the file and place) when the file is there but refused.
+    bool Load(const std::string& appPackageDir);
     /// Reads the settings from the text of a project file; on any fault logs an error starting
     /// with `fileForMessages` and naming the place, and keeps every setting as it was.
-    void LoadText(std::string_view text, const std::string& fileForMessages);
+    bool LoadText(std::string_view text, const std::string& fileForMessages);
 
     const std::vector<std::string>& tags() const { return tags_; }
     bool IsTag(std::string_view tag) const;

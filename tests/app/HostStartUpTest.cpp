@@ -189,6 +189,10 @@ TEST(HostStartUp, ContentThatDoesNotLoadStopsWithOneErrorNamingFileAndPlace) {
          {"assets/scenes/Boot.json: objects[1].components[0].type: unknown type 'NoSuchType'"}},
         {"empty scene list", "scenes/index.json", R"({ "scenes": [] })",
          {"the build's scene list (assets/scenes/index.json) is empty"}},
+        {"scene list entry that is no text", "scenes/index.json", R"({ "scenes": [ 7 ] })",
+         {"scenes[0]: expected a scene name, found an integer"}},
+        {"null tag in the project settings", "project.json", R"({ "tags": [ "None", null ] })",
+         {"project.json: tags[1]: expected a string, found null", "project settings (project.json) were refused"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
