@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         platform::Engine engine(config);
         platform::Ref<platform::AssetBundle> bundle = platform::AssetBundle::FromBytes(bytes);
         if (bundle) {
-            const std::vector<std::string> scenes = bundle->GetAllScenePaths();
+            const std::vector<std::string> scenes = bundle->ScenePaths();
             for (std::size_t i = 0; i < scenes.size() && i < 4; ++i) {
                 platform::Scenes::LoadScene(scenes[i], platform::SceneLoadMode::Additive);
             }

@@ -58,7 +58,7 @@ public:
     /// Opens a bundle; empty (with a logged error) when the bytes are not a bundle.
     static Ref<AssetBundle> FromBytes(std::string_view bytes);
 
-    const std::vector<std::string>& GetAllScenePaths() const { return scenes_; }
+    const std::vector<std::string>& ScenePaths() const { return scenes_; }
     bool holdsScenes() const { return !scenes_.empty(); }
     /// Closes the bundle: its scenes can no longer be loaded. Objects already loaded from it
     /// stay (with or without `unloadAllLoadedObjects`: scene objects belong to their scene).

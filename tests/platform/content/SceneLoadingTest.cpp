@@ -243,7 +243,7 @@ TEST_F(SceneLoading, BundleScenesLoadFromBytesAndStayAfterTheBundleCloses) {
         {"name": "Buoy", "components": [{"type": "Tests.Label", "fields": {"_text": "buoy"}}]}]}}})";
     Ref<AssetBundle> bundle = AssetBundle::FromBytes(bytes);
     ASSERT_TRUE(bundle);
-    EXPECT_THAT(bundle->GetAllScenePaths(), ElementsAre("Sea"));
+    EXPECT_THAT(bundle->ScenePaths(), ElementsAre("Sea"));
     auto op = Scenes::LoadSceneAsync("Sea");
     h.Step();
     EXPECT_TRUE(op->done());
