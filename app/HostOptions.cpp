@@ -10,14 +10,16 @@ namespace {
 bool ParsePositiveInt(const std::string& text, int& out) {
     int value = 0;
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || ptr != text.data() + text.size() || value <= 0) return false;
+    if (ec != std::errc() || ptr != text.data() + text.size() || value <= 0)
+        return false;
     out = value;
     return true;
 }
 bool ParseSeed(const std::string& text, std::uint32_t& out) {
     std::uint32_t value = 0;
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size()) return false;
+    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size())
+        return false;
     out = value;
     return true;
 }
@@ -43,14 +45,16 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
             options.showHelp = true;
         } else if (arg == "--frames") {
             const std::string* v = value("--frames");
-            if (!v) return std::nullopt;
+            if (!v)
+                return std::nullopt;
             if (!ParsePositiveInt(*v, options.frames)) {
                 error = "--frames takes a positive whole number, not '" + *v + "'";
                 return std::nullopt;
             }
         } else if (arg == "--data-dir") {
             const std::string* v = value("--data-dir");
-            if (!v) return std::nullopt;
+            if (!v)
+                return std::nullopt;
             if (v->empty()) {
                 error = "--data-dir takes a folder";
                 return std::nullopt;
@@ -58,7 +62,8 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
             options.dataDir = *v;
         } else if (arg == "--assets") {
             const std::string* v = value("--assets");
-            if (!v) return std::nullopt;
+            if (!v)
+                return std::nullopt;
             if (v->empty()) {
                 error = "--assets takes a folder";
                 return std::nullopt;
@@ -66,7 +71,8 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
             options.assetsDir = *v;
         } else if (arg == "--seed") {
             const std::string* v = value("--seed");
-            if (!v) return std::nullopt;
+            if (!v)
+                return std::nullopt;
             std::uint32_t seed = 0;
             if (!ParseSeed(*v, seed)) {
                 error = "--seed takes a whole number from 0 to 4294967295, not '" + *v + "'";
@@ -81,30 +87,36 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
     return options;
 }
 
-std::vector<std::string> ContentFolderCandidates(const std::string& executablePath, const std::string& developmentDir) {
+std::vector<std::string> ContentFolderCandidates(const std::string& executablePath,
+                                                 const std::string& developmentDir) {
     std::vector<std::string> candidates;
     if (!executablePath.empty()) {
         const std::filesystem::path bin = std::filesystem::path(executablePath).parent_path();
         candidates.push_back((bin / ".." / "share" / "kelmo" / "assets").lexically_normal().string());
     }
-    if (!developmentDir.empty()) candidates.push_back(developmentDir);
+    if (!developmentDir.empty())
+        candidates.push_back(developmentDir);
     return candidates;
 }
 
-std::optional<std::string> ResolveContentFolder(const HostOptions& options, const std::vector<std::string>& candidates,
+std::optional<std::string> ResolveContentFolder(const HostOptions& options,
+                                                const std::vector<std::string>& candidates,
                                                 std::string& error) {
     if (options.assetsDir) {
         if (!HoldsContent(*options.assetsDir)) {
-            error = "--assets: the folder \"" + *options.assetsDir + "\" holds no content (no scenes/index.json)";
+            error =
+                "--assets: the folder \"" + *options.assetsDir + "\" holds no content (no scenes/index.json)";
             return std::nullopt;
         }
         return options.assetsDir;
     }
     for (const std::string& candidate : candidates) {
-        if (HoldsContent(candidate)) return candidate;
+        if (HoldsContent(candidate))
+            return candidate;
     }
     error = "no content found (a folder with scenes/index.json); looked in:";
-    for (const std::string& candidate : candidates) error += " \"" + candidate + "\"";
+    for (const std::string& candidate : candidates)
+        error += " \"" + candidate + "\"";
     error += "; name one with --assets DIR";
     return std::nullopt;
 }

@@ -26,12 +26,14 @@ struct HostOptions {
 /// The content folders tried, in order, when --assets is not given: the installed layout
 /// beside the executable (`<bin>/../share/kelmo/assets`), then `developmentDir` (the source
 /// tree's assets folder, compiled into development builds) when not empty.
-std::vector<std::string> ContentFolderCandidates(const std::string& executablePath, const std::string& developmentDir);
+std::vector<std::string> ContentFolderCandidates(const std::string& executablePath,
+                                                 const std::string& developmentDir);
 
 /// The content folder to run: `options.assetsDir` when given, else the first candidate that
 /// holds content (a "scenes/index.json" file). Nothing, with `error` set, when the given folder
 /// holds no content or no candidate does.
-std::optional<std::string> ResolveContentFolder(const HostOptions& options, const std::vector<std::string>& candidates,
+std::optional<std::string> ResolveContentFolder(const HostOptions& options,
+                                                const std::vector<std::string>& candidates,
                                                 std::string& error);
 
 /// Parses the arguments after the program name; on a malformed argument returns nothing and

@@ -20,8 +20,8 @@
 #include "app/StartUpReport.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/SceneLoadQueue.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/engine/Engine.h"
 #include "platform/io/Paths.h"
 #include "platform/scene/Scene.h"
 #include "runtime/lifecycle/LoadHooks.h"
@@ -29,7 +29,9 @@
 namespace {
 volatile std::sig_atomic_t g_stopRequested = 0;
 
-void RequestStop(int) { g_stopRequested = 1; }
+void RequestStop(int) {
+    g_stopRequested = 1;
+}
 
 // SIGINT and SIGTERM only set a flag: the host checks it between the steps of start-up and
 // between frames, so a session that has booted ends through the normal quit path (what the
@@ -50,7 +52,8 @@ int StoppedBeforeStartUp() {
 bool g_bootSceneLoaded = false;
 
 void SceneLoaded(platform::Scene& scene, platform::SceneLoadMode) {
-    if (scene.buildIndex() == 0) g_bootSceneLoaded = true;
+    if (scene.buildIndex() == 0)
+        g_bootSceneLoaded = true;
 }
 
 std::string ExecutablePath() {
@@ -90,7 +93,8 @@ int main(int argc, char** argv) {
     config.appPackageDir = *content;
     config.randomSeed = options->seed ? *options->seed : std::random_device{}();
     config.clockStartsAtWallTime = !options->seed;
-    if (g_stopRequested) return StoppedBeforeStartUp();
+    if (g_stopRequested)
+        return StoppedBeforeStartUp();
 
     // The engine claims the data folder and opens its store: either may refuse, before any frame.
     std::unique_ptr<platform::Engine> engine;
@@ -100,9 +104,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kelmo: cannot start: %s\n", e.what());
         return 1;
     }
-    if (g_stopRequested) return StoppedBeforeStartUp();
+    if (g_stopRequested)
+        return StoppedBeforeStartUp();
     if (engine->assets().settingsRefused()) {
-        std::fprintf(stderr, "kelmo: the content's project settings (project.json) were refused; see the error above\n");
+        std::fprintf(
+            stderr,
+            "kelmo: the content's project settings (project.json) were refused; see the error above\n");
         return 1;
     }
     const auto& bootScenes = engine->assets().buildScenes();
@@ -127,15 +134,17 @@ int main(int argc, char** argv) {
         }
     }
     const std::string sceneName = platform::Scenes::activeScene().name();
-    if (g_stopRequested) std::printf("kelmo: stopped by a signal, quitting\n");
+    if (g_stopRequested)
+        std::printf("kelmo: stopped by a signal, quitting\n");
     const std::size_t objectsAtEnd = engine->liveObjectCount();
     const std::size_t componentsAtEnd = engine->wokenComponentCount();
     engine->Quit();
 
     auto& log = engine->log();
-    std::printf("kelmo: ran %lld frames (%.2f s of game time), %zu objects with %zu woken components at the end\n",
-                static_cast<long long>(platform::Time::frameCount()), platform::Time::timeAsDouble(), objectsAtEnd,
-                componentsAtEnd);
+    std::printf(
+        "kelmo: ran %lld frames (%.2f s of game time), %zu objects with %zu woken components at the end\n",
+        static_cast<long long>(platform::Time::frameCount()), platform::Time::timeAsDouble(), objectsAtEnd,
+        componentsAtEnd);
     std::printf("scene: %s\n", sceneName.c_str());
     std::printf("content: %s\n", config.appPackageDir.c_str());
     std::printf("data folder: %s\n", config.dataDir.c_str());

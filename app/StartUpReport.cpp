@@ -17,18 +17,26 @@ void Write(const std::string& what) {
     platform::Log::Info("start-up [frame " + std::to_string(platform::Time::frameCount()) + "]: " + what);
 }
 
-void JobStarted(JobManager::IJob* job) { Write("job '" + job->_pName() + "' started"); }
-void JobFinished(JobManager::IJob* job) { Write("job '" + job->_pName() + "' finished"); }
-void AllFinished() { Write("finished event: every start-up job has finished"); }
+void JobStarted(JobManager::IJob* job) {
+    Write("job '" + job->_pName() + "' started");
+}
+void JobFinished(JobManager::IJob* job) {
+    Write("job '" + job->_pName() + "' finished");
+}
+void AllFinished() {
+    Write("finished event: every start-up job has finished");
+}
 
 // The facade already reported on; a facade that survives later loads is reported once.
 platform::Ref<InitialisationFacade> g_watched;
 
 void SceneLoaded(platform::Scene& scene, platform::SceneLoadMode) {
-    if (!Facade::_pExists()) return;
+    if (!Facade::_pExists())
+        return;
     auto facade = Facade::_pInstance();
     JobManager* jobs = facade->_pJobManager();
-    if (!jobs || facade == g_watched) return;
+    if (!jobs || facade == g_watched)
+        return;
     g_watched = facade;
     Write("scene '" + scene.name() + "' holds the start-up facade on '" + facade->sceneObject().name() + "'");
     jobs->_pOnJobStarted().Subscribe(&JobStarted);
@@ -42,6 +50,8 @@ void SceneLoaded(platform::Scene& scene, platform::SceneLoadMode) {
 
 }  // namespace
 
-void ReportStartUpJobs() { platform::Scenes::sceneLoaded().Subscribe(&SceneLoaded); }
+void ReportStartUpJobs() {
+    platform::Scenes::sceneLoaded().Subscribe(&SceneLoaded);
+}
 
 }  // namespace kelmo::app

@@ -27,14 +27,17 @@ public:
 };
 
 std::string ObjectJson(int id, int children) {
-    std::string s = "{\"id\":" + std::to_string(id) + ",\"name\":\"O" + std::to_string(id) +
-                    "\",\"transform\":{\"position\":{\"x\":" + std::to_string(id % 17) +
-                    ",\"y\":0,\"z\":1}},\"components\":[{\"type\":\"Bench.Floater\",\"fields\":{\"_speed\":2.5,"
-                    "\"_anchor\":{\"ref\":" + std::to_string(id) + "}}}]";
+    std::string s =
+        "{\"id\":" + std::to_string(id) + ",\"name\":\"O" + std::to_string(id) +
+        "\",\"transform\":{\"position\":{\"x\":" + std::to_string(id % 17) +
+        ",\"y\":0,\"z\":1}},\"components\":[{\"type\":\"Bench.Floater\",\"fields\":{\"_speed\":2.5,"
+        "\"_anchor\":{\"ref\":" +
+        std::to_string(id) + "}}}]";
     if (children > 0) {
         s += ",\"children\":[";
         for (int i = 0; i < children; ++i) {
-            if (i) s += ",";
+            if (i)
+                s += ",";
             s += ObjectJson(id * 100 + i + 1, 0);
         }
         s += "]";
@@ -51,7 +54,8 @@ std::string MakePackage() {
     std::ofstream(root / "scenes" / "index.json") << R"({"scenes":["Big"]})";
     std::string scene = "{\"objects\":[";
     for (int i = 0; i < 100; ++i) {
-        if (i) scene += ",";
+        if (i)
+            scene += ",";
         scene += ObjectJson(i + 1, 9);  // 100 roots with 9 children each: 1,000 objects
     }
     std::ofstream(root / "scenes" / "Big.json") << scene << "]}";
@@ -85,9 +89,11 @@ void BM_InstantiateTwentyObjectTemplateThousandTimes(benchmark::State& state) {
     engine.RunFrame();
     platform::Ref<platform::SceneObject> raft = platform::Resources::Load<platform::SceneObject>("Raft");
     for (auto _ : state) {
-        for (int i = 0; i < 1000; ++i) platform::Instantiate(raft);
+        for (int i = 0; i < 1000; ++i)
+            platform::Instantiate(raft);
         state.PauseTiming();
-        for (auto& r : platform::Scenes::activeScene().GetRootObjects()) platform::Destroy(r);
+        for (auto& r : platform::Scenes::activeScene().GetRootObjects())
+            platform::Destroy(r);
         engine.RunFrame();
         state.ResumeTiming();
     }

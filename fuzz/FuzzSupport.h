@@ -17,14 +17,16 @@ namespace kelmo::fuzz {
 /// Aborts with `what` and a short excerpt of `detail` when `holds` is false.
 inline void Require(bool holds, const char* what, std::string_view detail = {}) {
     if (!holds) {
-        std::fprintf(stderr, "property broken: %s [%.*s]\n", what, static_cast<int>(std::min<std::size_t>(detail.size(), 400)),
-                     detail.data());
+        std::fprintf(stderr, "property broken: %s [%.*s]\n", what,
+                     static_cast<int>(std::min<std::size_t>(detail.size(), 400)), detail.data());
         std::abort();
     }
 }
 
 /// Keeps the log's messages from stderr: targets log on purpose for every bad input.
-inline void QuietLog() { platform::Log::Service().SetStderrEnabled(false); }
+inline void QuietLog() {
+    platform::Log::Service().SetStderrEnabled(false);
+}
 
 /// Reads an input front to back: single bytes for choices, then text pieces cut at a byte.
 class Input {
@@ -33,7 +35,8 @@ public:
 
     /// The next byte, 0 once the input is used up.
     std::uint8_t Byte() {
-        if (rest_.empty()) return 0;
+        if (rest_.empty())
+            return 0;
         const auto byte = static_cast<std::uint8_t>(rest_.front());
         rest_.remove_prefix(1);
         return byte;
@@ -41,7 +44,8 @@ public:
     /// The next eight bytes as a number (missing ones read as zero).
     std::uint64_t Word() {
         std::uint64_t value = 0;
-        for (int i = 0; i < 8; ++i) value = (value << 8) | Byte();
+        for (int i = 0; i < 8; ++i)
+            value = (value << 8) | Byte();
         return value;
     }
     /// Text up to the next `separator` (dropped), or the rest.

@@ -21,7 +21,8 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     kelmo::fuzz::QuietLog();
-    for (const char* variable : {"ALL_PROXY", "all_proxy", "HTTP_PROXY", "http_proxy", "HTTPS_PROXY", "https_proxy"}) {
+    for (const char* variable :
+         {"ALL_PROXY", "all_proxy", "HTTP_PROXY", "http_proxy", "HTTPS_PROXY", "https_proxy"}) {
         setenv(variable, "http://127.0.0.1:9", 1);
     }
     unsetenv("NO_PROXY");
@@ -44,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 platform::Scenes::LoadScene(scenes[i], platform::SceneLoadMode::Additive);
             }
             engine.RunFrames(4);
-            if (bundle) bundle->Unload(false);
+            if (bundle)
+                bundle->Unload(false);
             engine.RunFrames(1);
         }
         engine.Quit();

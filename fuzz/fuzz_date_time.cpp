@@ -66,17 +66,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view format = input.Piece('\n');
     const std::string_view text = input.Rest();
 
-    if (auto parsed = DateTime::TryParse(text)) Write(*parsed, format);
-    if (auto parsed = DateTime::TryParseExact(text, format)) Write(*parsed, format);
-    if (auto parsed = DateTime::TryParseHttpDate(text)) Write(*parsed, "r");
+    if (auto parsed = DateTime::TryParse(text))
+        Write(*parsed, format);
+    if (auto parsed = DateTime::TryParseExact(text, format))
+        Write(*parsed, format);
+    if (auto parsed = DateTime::TryParseHttpDate(text))
+        Write(*parsed, "r");
     try {
         (void)DateTime::Parse(text);
     } catch (const platform::FormatError&) {
     }
 
     const auto kind = static_cast<platform::DateTimeKind>(word % 3);
-    const std::int64_t ticks = static_cast<std::int64_t>(word % static_cast<std::uint64_t>(DateTime::kMaxTicks + 1));
+    const std::int64_t ticks =
+        static_cast<std::int64_t>(word % static_cast<std::uint64_t>(DateTime::kMaxTicks + 1));
     Write(DateTime(ticks, kind), format);
-    Span(static_cast<std::int64_t>(word), std::ldexp(static_cast<double>(word & 0xFFFFFF), static_cast<int>(word >> 58) - 8));
+    Span(static_cast<std::int64_t>(word),
+         std::ldexp(static_cast<double>(word & 0xFFFFFF), static_cast<int>(word >> 58) - 8));
     return 0;
 }

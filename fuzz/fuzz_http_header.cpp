@@ -16,10 +16,13 @@ using kelmo::fuzz::Require;
 
 namespace {
 
-bool Blank(char c) { return c == ' ' || c == '\t'; }
+bool Blank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 void CheckTrimmed(std::string_view text, const char* what) {
-    Require(text.empty() || (!Blank(text.front()) && !Blank(text.back()) && text.back() != '\r' && text.back() != '\n'),
+    Require(text.empty() ||
+                (!Blank(text.front()) && !Blank(text.back()) && text.back() != '\r' && text.back() != '\n'),
             what, text);
 }
 
@@ -50,15 +53,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Require(read.header.name.find(':') == std::string::npos, "a header name ends at the first colon",
                     read.header.name);
         } else if (read.kind == platform::HttpHeadLine::Kind::Status) {
-            Require(read.status.rfind("HTTP/", 0) == 0, "a status line starts with the protocol", read.status);
+            Require(read.status.rfind("HTTP/", 0) == 0, "a status line starts with the protocol",
+                    read.status);
         }
     }
 
     platform::HttpRequest request = platform::HttpRequest::Get("http://example.test/");
     try {
         request.SetRequestHeader(name, value);
-        Require(!name.empty() && name.find_first_of(std::string_view(":\r\n \t\0", 6)) == std::string_view::npos,
-                "an accepted header name is a token", name);
+        Require(
+            !name.empty() && name.find_first_of(std::string_view(":\r\n \t\0", 6)) == std::string_view::npos,
+            "an accepted header name is a token", name);
         Require(value.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos,
                 "an accepted header value holds no line break", value);
         Require(request.GetRequestHeader(name) == std::string(value), "an accepted header reads back", name);

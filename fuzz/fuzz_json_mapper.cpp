@@ -44,8 +44,9 @@ void Paths(std::string_view text, const platform::JsonNodePtr& tree) {
     const DataPath joined = DataPath::Combine(head, &tail);
     Require(joined._pElements() == path._pElements() && joined._pIndices() == path._pIndices(),
             "the halves of a path combine to it", text);
-    Require(DataPath::GetParent(path)._pElements().size() == static_cast<std::size_t>(count == 0 ? 0 : count - 1),
-            "a parent has one element less", text);
+    Require(
+        DataPath::GetParent(path)._pElements().size() == static_cast<std::size_t>(count == 0 ? 0 : count - 1),
+        "a parent has one element less", text);
     (void)DataPath::Combine(path, text);
     (void)DataPath::Combine(path, cut);
     (void)path.Subpath(count + 3, 2);

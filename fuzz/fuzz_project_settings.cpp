@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (refused) {
         Require(settings.tags() == defaults.tags(), "a refused file keeps the default tags", text);
         for (int i = 0; i < platform::ProjectSettings::kLayerCount; ++i) {
-            Require(settings.LayerName(i) == defaults.LayerName(i), "a refused file keeps the default layers", text);
+            Require(settings.LayerName(i) == defaults.LayerName(i), "a refused file keeps the default layers",
+                    text);
         }
         return 0;
     }
@@ -38,13 +39,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (int i = 0; i < platform::ProjectSettings::kLayerCount; ++i) {
         const std::string name(settings.LayerName(i));
-        if (name.empty()) continue;
+        if (name.empty())
+            continue;
         const int found = settings.LayerIndex(name);
-        Require(found >= 0 && found <= i && settings.LayerName(found) == name, "a named layer is found by its name",
-                name);
+        Require(found >= 0 && found <= i && settings.LayerName(found) == name,
+                "a named layer is found by its name", name);
     }
     Require(settings.LayerIndex("") == -1, "the empty name is no layer");
-    Require(settings.LayerName(-1).empty() && settings.LayerName(platform::ProjectSettings::kLayerCount).empty(),
-            "layers outside the range have no name");
+    Require(
+        settings.LayerName(-1).empty() && settings.LayerName(platform::ProjectSettings::kLayerCount).empty(),
+        "layers outside the range have no name");
     return 0;
 }

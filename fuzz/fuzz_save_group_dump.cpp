@@ -29,15 +29,18 @@ std::vector<std::string> Entries(const std::string& dump) {
     std::size_t start = 0;
     while (start < dump.size()) {
         std::size_t end = dump.find('\n', start);
-        if (end == std::string::npos) end = dump.size();
+        if (end == std::string::npos)
+            end = dump.size();
         std::string line = dump.substr(start, end - start);
         start = end + 1;
-        if (line.rfind(std::string(SaveDataGroup::KEY_LIST_KEY) + "|", 0) == 0) continue;
+        if (line.rfind(std::string(SaveDataGroup::KEY_LIST_KEY) + "|", 0) == 0)
+            continue;
         const std::size_t first = line.find('|');
         const std::size_t second = first == std::string::npos ? first : line.find('|', first + 1);
         if (second != std::string::npos) {
             const std::string type = line.substr(first + 1, second - first - 1);
-            if (type == "FLOAT" || type == "DOUBLE") line.resize(second);
+            if (type == "FLOAT" || type == "DOUBLE")
+                line.resize(second);
         }
         entries.push_back(std::move(line));
     }
@@ -77,8 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(Entries(again) == Entries(dump), "a dump reads back as the same entries", dump);
         // The stored key list is read again by a group made later over the same store.
         SaveDataGroup reopened("F", true);
-        Require(Entries(reopened.Serialize()) == Entries(dump), "a reopened group dumps the same entries", dump);
-        for (const std::string& entry : Entries(dump)) Touch(reopened, entry.substr(0, entry.find('|')));
+        Require(Entries(reopened.Serialize()) == Entries(dump), "a reopened group dumps the same entries",
+                dump);
+        for (const std::string& entry : Entries(dump))
+            Touch(reopened, entry.substr(0, entry.find('|')));
         reopened.DeleteAll();
     }
     VeskaEngine::SaveData::SaveDataFacade::Reset();

@@ -24,10 +24,10 @@ using Records = std::vector<std::vector<Pair>>;
 Records Read(const SimpleDataSerializer& serializer, std::string_view text) {
     Records records;
     serializer.DeserializeRecords(
-        text, [&](int count) { records.resize(static_cast<std::size_t>(count)); },
-        [](int, int) {},
+        text, [&](int count) { records.resize(static_cast<std::size_t>(count)); }, [](int, int) {},
         [&](int record, int, std::string_view key, SimpleDataSerializer::TextView value) {
-            Require(record >= 0 && static_cast<std::size_t>(record) < records.size(), "record index in range");
+            Require(record >= 0 && static_cast<std::size_t>(record) < records.size(),
+                    "record index in range");
             records[static_cast<std::size_t>(record)].emplace_back(
                 std::string(key), value ? std::optional<std::string>(std::string(*value)) : std::nullopt);
         });
@@ -63,11 +63,14 @@ struct Item : SimpleDataSerializer::ISerializable {
 
 char16_t Separator(kelmo::fuzz::Input& input) {
     const std::uint8_t choice = input.Byte();
-    if (choice < 0xF0) return static_cast<char16_t>(choice);
+    if (choice < 0xF0)
+        return static_cast<char16_t>(choice);
     return static_cast<char16_t>((input.Byte() << 8) | input.Byte());
 }
 
-bool Plain(char16_t c) { return c != 0 && (c < 0xD800 || c > 0xDFFF); }
+bool Plain(char16_t c) {
+    return c != 0 && (c < 0xD800 || c > 0xDFFF);
+}
 
 std::string Utf8(char16_t c) {
     std::string out;
@@ -98,7 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char16_t keyValue = Separator(input);
     const std::uint8_t tokenChoice = input.Byte();
     std::optional<std::string> token;
-    if (tokenChoice & 1) token = std::string(input.Piece('\n'));
+    if (tokenChoice & 1)
+        token = std::string(input.Piece('\n'));
     const std::string_view text = input.Rest();
 
     SimpleDataSerializer serializer(record, pair, keyValue, token);
@@ -106,19 +110,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string written = Write(serializer, first);
     const Records second = Read(serializer, written);
 
-    bool checkable = Plain(record) && Plain(pair) && Plain(keyValue) && record != pair && record != keyValue &&
-                     pair != keyValue;
+    bool checkable = Plain(record) && Plain(pair) && Plain(keyValue) && record != pair &&
+                     record != keyValue && pair != keyValue;
     if (token) {
-        for (char16_t c : {record, pair, keyValue}) checkable = checkable && token->find(Utf8(c)) == std::string::npos;
+        for (char16_t c : {record, pair, keyValue})
+            checkable = checkable && token->find(Utf8(c)) == std::string::npos;
     }
     if (checkable) {
         // Pairs with a null value are left out when there is no token to write them as.
         Records expected = first;
         if (!token) {
-            for (auto& pairs : expected) std::erase_if(pairs, [](const Pair& p) { return !p.second; });
+            for (auto& pairs : expected)
+                std::erase_if(pairs, [](const Pair& p) { return !p.second; });
         }
         // An empty key with a null value has no text of its own and is skipped when read.
-        for (auto& pairs : expected) std::erase_if(pairs, [&](const Pair& p) { return p.first.empty() && !p.second && !token; });
+        for (auto& pairs : expected)
+            std::erase_if(pairs, [&](const Pair& p) { return p.first.empty() && !p.second && !token; });
         Require(second == expected, "records read back as written", written);
     }
 

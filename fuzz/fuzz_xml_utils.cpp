@@ -24,12 +24,14 @@ using VeskaEngine::XmlUtils;
 namespace {
 
 bool PlainName(std::string_view name) {
-    if (name.empty() || name.size() > 64) return false;
+    if (name.empty() || name.size() > 64)
+        return false;
     for (std::size_t i = 0; i < name.size(); ++i) {
         const char c = name[i];
         const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
         const bool digit = (c >= '0' && c <= '9') || c == '-' || c == '.';
-        if (!(letter || (i > 0 && digit))) return false;
+        if (!(letter || (i > 0 && digit)))
+            return false;
     }
     return true;
 }
@@ -66,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text = input.Rest();
 
     pugi::xml_document document;
-    if (!document.load_buffer(text.data(), text.size())) return 0;
+    if (!document.load_buffer(text.data(), text.size()))
+        return 0;
     pugi::xml_document other;
     other.load_buffer(text.data(), text.size());
     // What the parser itself cannot read back is no concern of the helpers.
@@ -74,8 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::vector<pugi::xml_node> elements;
     Elements(document, elements);
-    if (elements.empty()) return 0;
-    for (pugi::xml_node element : elements) (void)XmlUtils::NamespaceOf(element);
+    if (elements.empty())
+        return 0;
+    for (pugi::xml_node element : elements)
+        (void)XmlUtils::NamespaceOf(element);
 
     pugi::xml_node parent = elements[choice % elements.size()];
     (void)XmlUtils::FindXmlElement(parent, path);
@@ -110,7 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             }
             case 3:
-                XmlUtils::SetXmlChild(parent, name, [](pugi::xml_node e) { e.append_attribute("set") = "1"; });
+                XmlUtils::SetXmlChild(parent, name,
+                                      [](pugi::xml_node e) { e.append_attribute("set") = "1"; });
                 break;
             case 4:
                 XmlUtils::RemoveXmlChild(parent, name);
@@ -118,7 +124,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case 5:
                 XmlUtils::SetXmlChild(
                     parent,
-                    [&](pugi::xml_node e) { return XmlUtils::NamespaceOf(e) == XmlUtils::NamespaceOf(parent); },
+                    [&](pugi::xml_node e) {
+                        return XmlUtils::NamespaceOf(e) == XmlUtils::NamespaceOf(parent);
+                    },
                     [&] { return other.document_element(); }, {});
                 break;
         }

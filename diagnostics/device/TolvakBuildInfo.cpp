@@ -1,8 +1,8 @@
 #include "diagnostics/device/TolvakBuildInfo.h"
 
 #include "platform/content/Resources.h"
-#include "platform/engine/Engine.h"
 #include "platform/device/Screen.h"
+#include "platform/engine/Engine.h"
 #include "platform/text/NumberParse.h"
 #include "platform/text/NumberText.h"
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "foundation/extensions/GeometryExtensions.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/Renderer.h"

@@ -5,8 +5,8 @@
 
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
-#include "platform/math/Random.h"
 #include "platform/core/Time.h"
+#include "platform/math/Random.h"
 #include "platform/math/Scalar.h"
 
 namespace MathHelper {

@@ -301,9 +301,9 @@ float GetCircleRadius(Vector3 originPosition, Quaternion originRotation, Vector3
 
 Vector3 GetCircleCenter(Vector3 originPosition, Quaternion originRotation, Vector3 destinationPosition) {
     const float r = GetCircleRadius(originPosition, originRotation, destinationPosition);
-    const float s =
-        platform::Scalar::Sign(GetAngle(originRotation * Vector3::forward(),
-                                       destinationPosition - originPosition, originRotation * Vector3::up()));
+    const float s = platform::Scalar::Sign(GetAngle(originRotation * Vector3::forward(),
+                                                    destinationPosition - originPosition,
+                                                    originRotation * Vector3::up()));
     return originPosition + (originRotation * Vector3::left() * s) * r;
 }
 

@@ -15,7 +15,8 @@ AssetDatabase* g_installed = nullptr;
 
 bool ReadFile(const std::filesystem::path& file, std::string& out) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
+    if (!in)
+        return false;
     std::stringstream text;
     text << in.rdbuf();
     out = text.str();
@@ -23,8 +24,8 @@ bool ReadFile(const std::filesystem::path& file, std::string& out) {
 }
 
 bool IsSafeSegmentChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-           c == '.' || c == ' ';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-' || c == '.' || c == ' ';
 }
 }  // namespace
 
@@ -40,8 +41,10 @@ AssetDatabase::AssetDatabase(std::string appPackageDir) : appPackageDir_(std::mo
                 for (int i = 0; i < scenes->Count(); ++i) {
                     JsonNodePtr name = scenes->At(i);
                     if (!name || name->type() != JsonType::String || name->GetString().empty()) {
-                        Log::Error(file + ": scenes[" + std::to_string(i) + "]: expected a scene name, found " +
-                                   (name && name->type() == JsonType::String ? "an empty string" : ContentKindName(name)));
+                        Log::Error(file + ": scenes[" + std::to_string(i) +
+                                   "]: expected a scene name, found " +
+                                   (name && name->type() == JsonType::String ? "an empty string"
+                                                                             : ContentKindName(name)));
                         names.clear();
                         break;
                     }
@@ -60,40 +63,51 @@ AssetDatabase::~AssetDatabase() {
     runtime_.clear();
     runtimeAssets_.clear();
     loaded_.clear();
-    if (g_installed == this) g_installed = nullptr;
+    if (g_installed == this)
+        g_installed = nullptr;
 }
 
 AssetDatabase& AssetDatabase::Current() {
-    if (!g_installed) throw InvalidOperationError("No asset database is installed");
+    if (!g_installed)
+        throw InvalidOperationError("No asset database is installed");
     return *g_installed;
 }
 
-void AssetDatabase::Install(AssetDatabase* database) { g_installed = database; }
+void AssetDatabase::Install(AssetDatabase* database) {
+    g_installed = database;
+}
 
 bool AssetDatabase::IsSafeAssetPath(std::string_view path) {
-    if (path.empty() || path.front() == '/' || path.back() == '/') return false;
+    if (path.empty() || path.front() == '/' || path.back() == '/')
+        return false;
     std::size_t start = 0;
     while (start <= path.size()) {
         const std::size_t slash = path.find('/', start);
-        const std::string_view segment = path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
-        if (segment.empty() || segment == "." || segment == ".." || segment.front() == '.') return false;
+        const std::string_view segment =
+            path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
+        if (segment.empty() || segment == "." || segment == ".." || segment.front() == '.')
+            return false;
         for (char c : segment) {
-            if (!IsSafeSegmentChar(c)) return false;
+            if (!IsSafeSegmentChar(c))
+                return false;
         }
-        if (slash == std::string_view::npos) break;
+        if (slash == std::string_view::npos)
+            break;
         start = slash + 1;
     }
     return true;
 }
 
 std::optional<std::filesystem::path> AssetDatabase::Resolve(std::string_view assetPath) const {
-    if (appPackageDir_.empty() || !IsSafeAssetPath(assetPath)) return std::nullopt;
+    if (appPackageDir_.empty() || !IsSafeAssetPath(assetPath))
+        return std::nullopt;
     const std::filesystem::path base = std::filesystem::path(appPackageDir_) / std::string(assetPath);
     for (const char* ending : {".json", "", ".txt"}) {
         std::filesystem::path candidate = base;
         candidate += ending;
         std::error_code ec;
-        if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+        if (std::filesystem::is_regular_file(candidate, ec))
+            return candidate;
     }
     return std::nullopt;
 }
@@ -122,13 +136,15 @@ JsonNodePtr AssetDatabase::ReadJsonFile(std::string_view assetPath, std::string&
 
 Object* AssetDatabase::FindLoaded(std::string_view assetPath) const {
     auto it = loaded_.find(assetPath);
-    if (it != loaded_.end()) return it->second.get();
+    if (it != loaded_.end())
+        return it->second.get();
     auto loading = loading_.find(assetPath);
     return loading == loading_.end() ? nullptr : loading->second.get();
 }
 
 Object* AssetDatabase::Load(std::string_view assetPath) {
-    if (Object* found = FindLoaded(assetPath)) return found;
+    if (Object* found = FindLoaded(assetPath))
+        return found;
     if (!IsSafeAssetPath(assetPath)) {
         Log::Error("Refused asset path '" + std::string(assetPath) + "'");
         return nullptr;
@@ -160,11 +176,13 @@ Object* AssetDatabase::LoadFile(const std::string& assetPath, const std::filesys
     JsonNodePtr root;
     try {
         root = JsonNode::Parse(text, JsonDuplicateKeys::Refuse);
-        if (!root || !root->IsObject()) throw ContentError("", "expected an object at the top");
+        if (!root || !root->IsObject())
+            throw ContentError("", "expected an object at the top");
         ContentBuilder builder(*this);
         if (root->ContainsKey("root")) {
             JsonNodePtr tree = root->Find("root");
-            if (!tree || !tree->IsObject()) throw ContentError("root", "expected an object");
+            if (!tree || !tree->IsObject())
+                throw ContentError("root", "expected an object");
             std::unique_ptr<SceneObject> object = builder.BuildObject(*tree, "root");
             // Listed while its fields are read, so references back to this file find it.
             SceneObject* raw = object.get();
@@ -196,7 +214,8 @@ Object* AssetDatabase::LoadFile(const std::string& assetPath, const std::filesys
         try {
             if (root->ContainsKey("fields")) {
                 JsonNodePtr fields = root->Find("fields");
-                if (!fields || !fields->IsObject()) throw ContentError("fields", "expected an object");
+                if (!fields || !fields->IsObject())
+                    throw ContentError("fields", "expected an object");
                 builder.ReadObjectFields(*raw, *fields, "fields");
             }
         } catch (...) {
@@ -230,7 +249,8 @@ Object& AssetDatabase::AdoptRuntimeAsset(std::unique_ptr<Object> asset) {
 }
 
 void AssetDatabase::DestroyDataAsset(DataAsset& asset) {
-    if (!asset.IsAlive()) return;
+    if (!asset.IsAlive())
+        return;
     asset.OnDestroy();
     asset.MarkDead();
     for (auto it = runtime_.begin(); it != runtime_.end(); ++it) {
@@ -249,10 +269,12 @@ void AssetDatabase::DestroyDataAsset(DataAsset& asset) {
 
 void AssetDatabase::ShutDown() {
     for (auto& [path, asset] : loaded_) {
-        if (auto* data = dynamic_cast<DataAsset*>(asset.get()); data && data->IsAlive()) data->OnDestroy();
+        if (auto* data = dynamic_cast<DataAsset*>(asset.get()); data && data->IsAlive())
+            data->OnDestroy();
     }
     for (auto& asset : runtime_) {
-        if (asset->IsAlive()) asset->OnDestroy();
+        if (asset->IsAlive())
+            asset->OnDestroy();
     }
     runtime_.clear();
     runtimeAssets_.clear();
@@ -287,7 +309,8 @@ JsonNodePtr AssetDatabase::FindSceneJson(std::string_view name, std::string& fil
         file = "bundle scene " + std::string(name);
         return it->second.json;
     }
-    if (std::find(buildScenes_.begin(), buildScenes_.end(), name) == buildScenes_.end()) return nullptr;
+    if (std::find(buildScenes_.begin(), buildScenes_.end(), name) == buildScenes_.end())
+        return nullptr;
     return ReadJsonFile("scenes/" + std::string(name), file);
 }
 

@@ -6,11 +6,10 @@
 #include "platform/content/AssetDatabase.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/scene/SceneHost.h"
-#include "platform/core/Log.h"
 #include "platform/reflect/Reflection.h"
 #include "platform/reflect/SerializationHooks.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneHost.h"
 
 namespace platform {
 
@@ -45,18 +44,22 @@ void CopyInto(SceneObject& copy, const SceneObject& source, CopyMap& map, std::v
     map.Add(source.transform(), t);
     for (std::size_t i = 1; i < source.componentCount(); ++i) {
         const Component& c = source.GetComponentAt(i);
-        if (!c.IsAlive()) continue;
+        if (!c.IsAlive())
+            continue;
         Ref<Component> added = copy.AddComponent(c.GetType());
         Component* made = added.Get();
-        if (!made) continue;  // logged by AddComponent
+        if (!made)
+            continue;  // logged by AddComponent
         made->SetEnabled(c.enabled());
-        if (c.executionOrderOverridden()) made->SetExecutionOrder(c.executionOrder());
+        if (c.executionOrderOverridden())
+            made->SetExecutionOrder(c.executionOrder());
         map.Add(c, *made);
         pairs.push_back({&c, made});
     }
     for (std::size_t i = 0; i < source.childCount(); ++i) {
         const SceneObject& child = source.GetChild(i);
-        if (!child.IsAlive()) continue;
+        if (!child.IsAlive())
+            continue;
         Ref<SceneObject> childCopy = SceneObject::Create(child.name(), Ref<Transform>(t));
         CopyInto(*childCopy, child, map, pairs);
     }
@@ -64,16 +67,19 @@ void CopyInto(SceneObject& copy, const SceneObject& source, CopyMap& map, std::v
 }
 
 void CopyFields(const std::vector<ComponentPair>& pairs, const CopyMap& map) {
-    for (const ComponentPair& p : pairs) NotifyBeforeWrite(const_cast<Component&>(*p.source));
+    for (const ComponentPair& p : pairs)
+        NotifyBeforeWrite(const_cast<Component&>(*p.source));
     for (const ComponentPair& p : pairs) {
         for (const FieldInfo* field : SerializedFields(p.source->GetType())) {
-            if (!field->address) continue;
+            if (!field->address)
+                continue;
             void* from = InstanceAddress(*field->declaringType, const_cast<Component&>(*p.source));
             void* to = InstanceAddress(*field->declaringType, *p.copy);
             field->type->Copy(field->address(to), field->address(from), &map);
         }
     }
-    for (const ComponentPair& p : pairs) NotifyAfterRead(*p.copy);
+    for (const ComponentPair& p : pairs)
+        NotifyAfterRead(*p.copy);
 }
 
 struct Placement {
@@ -97,7 +103,8 @@ Ref<SceneObject> Copy(const SceneObject& source, const Placement& placement, Cop
     if (placement.hasPose) {
         const Matrix4 toParent = parent ? parent->fromWorldMatrix() : Matrix4::identity();
         t.SetLocalPosition(parent ? toParent.MultiplyPoint3x4(placement.position) : placement.position);
-        t.SetLocalRotation(parent ? Quaternion::Inverse(parent->rotation()) * placement.rotation : placement.rotation);
+        t.SetLocalRotation(parent ? Quaternion::Inverse(parent->rotation()) * placement.rotation
+                                  : placement.rotation);
     } else if (parent && placement.worldPositionStays) {
         // As re-parenting with the world placement kept: position and rotation exactly, the
         // world scale as far as a local scale can express it.
@@ -118,7 +125,8 @@ Ref<SceneObject> Copy(const SceneObject& source, const Placement& placement, Cop
 }
 
 const SceneObject& RequireSource(const Ref<SceneObject>& source) {
-    if (!source) throw ArgumentNullError("original", "There is nothing to copy: the source is empty.");
+    if (!source)
+        throw ArgumentNullError("original", "There is nothing to copy: the source is empty.");
     return *source;
 }
 
@@ -129,14 +137,16 @@ Ref<SceneObject> Instantiate(const Ref<SceneObject>& source, Transform* parent, 
     return Copy(RequireSource(source), {parent, worldPositionStays, false, {}, {}}, map);
 }
 
-Ref<SceneObject> Instantiate(const Ref<SceneObject>& source, Vector3 position, Quaternion rotation, Transform* parent) {
+Ref<SceneObject> Instantiate(const Ref<SceneObject>& source, Vector3 position, Quaternion rotation,
+                             Transform* parent) {
     CopyMap map;
     return Copy(RequireSource(source), {parent, false, true, position, rotation}, map);
 }
 
 namespace {
 Ref<Component> CopyComponentTree(const Ref<Component>& source, const Placement& placement) {
-    if (!source) throw ArgumentNullError("original", "There is nothing to copy: the source is empty.");
+    if (!source)
+        throw ArgumentNullError("original", "There is nothing to copy: the source is empty.");
     CopyMap map;
     Copy(source->sceneObject(), placement, map);
     // Through the map's handles only: the wake may have destroyed the source or the copy.
@@ -144,7 +154,8 @@ Ref<Component> CopyComponentTree(const Ref<Component>& source, const Placement& 
 }
 }  // namespace
 
-Ref<Component> InstantiateComponent(const Ref<Component>& source, Transform* parent, bool worldPositionStays) {
+Ref<Component> InstantiateComponent(const Ref<Component>& source, Transform* parent,
+                                    bool worldPositionStays) {
     return CopyComponentTree(source, {parent, worldPositionStays, false, {}, {}});
 }
 
@@ -154,7 +165,8 @@ Ref<Component> InstantiateComponent(const Ref<Component>& source, Vector3 positi
 }
 
 Ref<DataAsset> InstantiateDataAsset(const Ref<DataAsset>& source) {
-    if (!source) throw ArgumentNullError("original", "There is nothing to copy: the source is empty.");
+    if (!source)
+        throw ArgumentNullError("original", "There is nothing to copy: the source is empty.");
     const TypeInfo& type = source->GetType();
     if (!type.factory) {
         Log::Error("Cannot copy a data asset of type " + type.qualifiedName);
@@ -164,7 +176,8 @@ Ref<DataAsset> InstantiateDataAsset(const Ref<DataAsset>& source) {
     std::unique_ptr<DataAsset> copy(static_cast<DataAsset*>(made.release()));
     source->BeforeSerialize();
     for (const FieldInfo* field : SerializedFields(type)) {
-        if (!field->address) continue;
+        if (!field->address)
+            continue;
         void* from = InstanceAddress(*field->declaringType, *source);
         void* to = InstanceAddress(*field->declaringType, *copy);
         field->type->Copy(field->address(to), field->address(from), nullptr);

@@ -29,21 +29,21 @@ Ref<Component> InstantiateComponent(const Ref<Component>& source, Vector3 positi
                                     Transform* parent);
 
 template <class T>
-    requires std::is_base_of_v<Component, T>
-Ref<T> Instantiate(const Ref<T>& source, Transform* parent = nullptr, bool worldPositionStays = false) {
+requires std::is_base_of_v<Component, T> Ref<T> Instantiate(const Ref<T>& source, Transform* parent = nullptr,
+                                                            bool worldPositionStays = false) {
     return RefCast<T>(InstantiateComponent(Ref<Component>(source), parent, worldPositionStays));
 }
 template <class T>
-    requires std::is_base_of_v<Component, T>
-Ref<T> Instantiate(const Ref<T>& source, Vector3 position, Quaternion rotation, Transform* parent = nullptr) {
+requires std::is_base_of_v<Component, T> Ref<T> Instantiate(const Ref<T>& source, Vector3 position,
+                                                            Quaternion rotation,
+                                                            Transform* parent = nullptr) {
     return RefCast<T>(InstantiateComponent(Ref<Component>(source), position, rotation, parent));
 }
 
 /// A run-time copy of a data asset (its designer fields), named source + "(Clone)" and enabled.
 Ref<DataAsset> InstantiateDataAsset(const Ref<DataAsset>& source);
 template <class T>
-    requires std::is_base_of_v<DataAsset, T>
-Ref<T> Instantiate(const Ref<T>& source) {
+requires std::is_base_of_v<DataAsset, T> Ref<T> Instantiate(const Ref<T>& source) {
     return RefCast<T>(InstantiateDataAsset(Ref<DataAsset>(source)));
 }
 

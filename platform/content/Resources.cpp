@@ -4,19 +4,21 @@
 #include <filesystem>
 
 #include "platform/content/AssetDatabase.h"
-#include "platform/core/Time.h"
-#include "platform/scene/SceneHost.h"
 #include "platform/content/ContentBuilder.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/json/JsonLimits.h"
+#include "platform/scene/SceneHost.h"
 
 namespace platform {
 
 Ref<Object> Resources::Load(std::string_view path) {
     AssetDatabase& assets = AssetDatabase::Current();
     const std::string assetPath = "resources/" + std::string(path);
-    if (Object* loaded = assets.FindLoaded(assetPath)) return Ref<Object>(loaded);
-    if (!AssetDatabase::IsSafeAssetPath(assetPath) || !assets.Resolve(assetPath)) return {};
+    if (Object* loaded = assets.FindLoaded(assetPath))
+        return Ref<Object>(loaded);
+    if (!AssetDatabase::IsSafeAssetPath(assetPath) || !assets.Resolve(assetPath))
+        return {};
     return Ref<Object>(assets.Load(assetPath));
 }
 
@@ -24,13 +26,17 @@ std::vector<std::string> Resources::ListFolder(std::string_view folder) {
     std::vector<std::string> out;
     AssetDatabase& assets = AssetDatabase::Current();
     const std::string prefix = folder.empty() ? "" : std::string(folder) + "/";
-    if (!folder.empty() && !AssetDatabase::IsSafeAssetPath(folder)) return out;
-    const std::filesystem::path dir = std::filesystem::path(assets.appPackageDir()) / "resources" / std::string(folder);
+    if (!folder.empty() && !AssetDatabase::IsSafeAssetPath(folder))
+        return out;
+    const std::filesystem::path dir =
+        std::filesystem::path(assets.appPackageDir()) / "resources" / std::string(folder);
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-        if (!entry.is_regular_file(ec)) continue;
+        if (!entry.is_regular_file(ec))
+            continue;
         std::filesystem::path name = entry.path().filename();
-        if (name.extension() == ".json" || name.extension() == ".txt") name.replace_extension();
+        if (name.extension() == ".json" || name.extension() == ".txt")
+            name.replace_extension();
         out.push_back(prefix + name.string());
     }
     std::sort(out.begin(), out.end());
@@ -44,7 +50,8 @@ LoadOperationPtr Resources::UnloadUnusedAssets() {
     const std::int64_t asked = Time::frameCount();
     auto hook = std::make_shared<bool>(false);
     engine.AddPhaseHook(FramePhase::AsyncLoads, [op, asked, hook] {
-        if (*hook || Time::frameCount() <= asked) return;
+        if (*hook || Time::frameCount() <= asked)
+            return;
         *hook = true;
         op->Complete();
     });
@@ -70,19 +77,21 @@ Ref<AssetBundle> AssetBundle::FromBytes(std::string_view bytes) {
     }
     for (const auto& member : scenes->members()) {
         if (!member.value || !member.value->IsObject()) {
-            Log::Error("Bundle data is not a bundle: scenes." + JsonExcerpt(member.key) + ": expected an object, found " +
-                       ContentKindName(member.value));
+            Log::Error("Bundle data is not a bundle: scenes." + JsonExcerpt(member.key) +
+                       ": expected an object, found " + ContentKindName(member.value));
             return {};
         }
     }
     JsonNodePtr name = root->Find("bundle");
     if (root->ContainsKey("bundle") && (!name || name->type() != JsonType::String)) {
-        Log::Error(std::string("Bundle data is not a bundle: bundle: expected a string, found ") + ContentKindName(name));
+        Log::Error(std::string("Bundle data is not a bundle: bundle: expected a string, found ") +
+                   ContentKindName(name));
         return {};
     }
     auto bundle = std::make_unique<AssetBundle>();
     bundle->id_ = g_nextBundleId++;
-    if (name) bundle->SetName(name->GetString());
+    if (name)
+        bundle->SetName(name->GetString());
     AssetDatabase& assets = AssetDatabase::Current();
     for (const auto& member : scenes->members()) {
         bundle->scenes_.push_back(member.key);

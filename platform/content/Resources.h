@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scene/LoadOperation.h"
 #include "platform/content/ContentBuilder.h"
 #include "platform/content/DataAsset.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/LoadOperation.h"
 
 namespace platform {
 
@@ -25,7 +25,8 @@ public:
     template <class T>
     static Ref<T> Load(std::string_view path) {
         Ref<Object> loaded = Load(path);
-        if (!loaded) return {};
+        if (!loaded)
+            return {};
         return RefCast<T>(Ref<Object>(AdaptReference(loaded.Get(), T::StaticType())));
     }
 
@@ -34,7 +35,8 @@ public:
     static std::vector<Ref<T>> LoadAll(std::string_view folder) {
         std::vector<Ref<T>> out;
         for (const std::string& path : ListFolder(folder)) {
-            if (Ref<T> found = Load<T>(path)) out.push_back(found);
+            if (Ref<T> found = Load<T>(path))
+                out.push_back(found);
         }
         return out;
     }

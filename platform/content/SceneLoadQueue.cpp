@@ -7,13 +7,12 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/scene/SceneHost.h"
-#include "platform/core/Log.h"
-#include "platform/core/Time.h"
 
 namespace platform {
 
 void LoadOperation::Complete() {
-    if (done_) return;
+    if (done_)
+        return;
     progress_ = 1.0f;
     done_ = true;
     completed_.Raise(*this);
@@ -43,13 +42,15 @@ LoadOperationPtr SceneLoadQueue::RequestUnload(Scene& scene) {
         return nullptr;
     }
     auto op = std::make_shared<LoadOperation>();
-    requests_.push_back(Request{scene.name(), scene.handle(), SceneLoadMode::Single, true, true, Time::frameCount(), op});
+    requests_.push_back(
+        Request{scene.name(), scene.handle(), SceneLoadMode::Single, true, true, Time::frameCount(), op});
     return op;
 }
 
 void SceneLoadQueue::AdvanceAsync() {
     for (Request& r : requests_) {
-        if (r.async && Time::frameCount() > r.askedInFrame && r.op) r.op->SetProgress(0.9f);
+        if (r.async && Time::frameCount() > r.askedInFrame && r.op)
+            r.op->SetProgress(0.9f);
     }
 }
 
@@ -66,7 +67,8 @@ void SceneLoadQueue::CompleteRequests() {
         if (r.unload) {
             Scene* target = nullptr;
             for (const auto& s : engine_.loadedScenes()) {
-                if (s->handle() == r.sceneHandle) target = s.get();
+                if (s->handle() == r.sceneHandle)
+                    target = s.get();
             }
             if (target) {
                 const std::string name = target->name();
@@ -76,7 +78,8 @@ void SceneLoadQueue::CompleteRequests() {
         } else {
             LoadNow(r.name, r.mode);
         }
-        if (r.op) engine_.Guard(nullptr, [&] { r.op->Complete(); });
+        if (r.op)
+            engine_.Guard(nullptr, [&] { r.op->Complete(); });
     }
 }
 
@@ -93,14 +96,17 @@ bool SceneLoadQueue::LoadNow(const std::string& name, SceneLoadMode mode) {
     }
     std::vector<std::unique_ptr<SceneObject>> roots;
     try {
-        if (!json->IsObject()) throw ContentError("", "expected an object at the top");
+        if (!json->IsObject())
+            throw ContentError("", "expected an object at the top");
         JsonNodePtr objects = json->Find("objects");
-        if (!objects || !objects->IsArray()) throw ContentError("objects", "expected an array of objects");
+        if (!objects || !objects->IsArray())
+            throw ContentError("objects", "expected an array of objects");
         ContentBuilder builder(assets_);
         for (int i = 0; i < objects->Count(); ++i) {
             const std::string place = "objects[" + std::to_string(i) + "]";
             JsonNodePtr node = objects->At(i);
-            if (!node) throw ContentError(place, "expected an object");
+            if (!node)
+                throw ContentError(place, "expected an object");
             roots.push_back(builder.BuildObject(*node, place));
         }
         builder.ResolveFields();
@@ -119,12 +125,14 @@ bool SceneLoadQueue::LoadNow(const std::string& name, SceneLoadMode mode) {
     if (mode == SceneLoadMode::Single) {
         std::vector<Scene*> old;
         for (const auto& s : engine_.loadedScenes()) {
-            if (s.get() != &scene) old.push_back(s.get());
+            if (s.get() != &scene)
+                old.push_back(s.get());
         }
         const Scene* before = &engine_.activeScene();
         // The new scene takes over as the active one when the old active one is gone; the event
         // waits until its objects are in place.
-        for (Scene* s : old) engine_.UnloadSceneNow(*s, &scene);
+        for (Scene* s : old)
+            engine_.UnloadSceneNow(*s, &scene);
         std::vector<Ref<SceneObject>> inserted = Insert(std::move(roots), scene);
         if (before != &scene && &engine_.activeScene() == &scene) {
             engine_.Guard(nullptr, [&] { activeSceneChanged_.Raise(scene); });
@@ -137,7 +145,8 @@ bool SceneLoadQueue::LoadNow(const std::string& name, SceneLoadMode mode) {
     return true;
 }
 
-std::vector<Ref<SceneObject>> SceneLoadQueue::Insert(std::vector<std::unique_ptr<SceneObject>> roots, Scene& scene) {
+std::vector<Ref<SceneObject>> SceneLoadQueue::Insert(std::vector<std::unique_ptr<SceneObject>> roots,
+                                                     Scene& scene) {
     std::vector<Ref<SceneObject>> inserted;
     inserted.reserve(roots.size());
     for (auto& r : roots) {
@@ -149,42 +158,59 @@ std::vector<Ref<SceneObject>> SceneLoadQueue::Insert(std::vector<std::unique_ptr
 
 void SceneLoadQueue::Wake(const std::vector<Ref<SceneObject>>& roots) {
     for (const Ref<SceneObject>& r : roots) {
-        if (SceneObject* root = r.Get()) engine_.WakeTree(*root);
+        if (SceneObject* root = r.Get())
+            engine_.WakeTree(*root);
     }
 }
 
 // ---- the Scenes facade's loading half ------------------------------------------------------
 
 namespace {
-SceneLoadQueue& Manager() { return SceneHost::Current().sceneLoads(); }
+SceneLoadQueue& Manager() {
+    return SceneHost::Current().sceneLoads();
+}
 }  // namespace
 
-void Scenes::LoadScene(const std::string& name, SceneLoadMode mode) { Manager().RequestLoad(name, mode, false); }
-void Scenes::LoadScene(int buildIndex, SceneLoadMode mode) { Manager().RequestLoad(buildIndex, mode, false); }
+void Scenes::LoadScene(const std::string& name, SceneLoadMode mode) {
+    Manager().RequestLoad(name, mode, false);
+}
+void Scenes::LoadScene(int buildIndex, SceneLoadMode mode) {
+    Manager().RequestLoad(buildIndex, mode, false);
+}
 LoadOperationPtr Scenes::LoadSceneAsync(const std::string& name, SceneLoadMode mode) {
     return Manager().RequestLoad(name, mode, true);
 }
 LoadOperationPtr Scenes::LoadSceneAsync(int buildIndex, SceneLoadMode mode) {
     return Manager().RequestLoad(buildIndex, mode, true);
 }
-LoadOperationPtr Scenes::UnloadSceneAsync(Scene& scene) { return Manager().RequestUnload(scene); }
+LoadOperationPtr Scenes::UnloadSceneAsync(Scene& scene) {
+    return Manager().RequestUnload(scene);
+}
 
 Scene* Scenes::GetSceneByName(std::string_view name) {
     for (const auto& s : SceneHost::Current().loadedScenes()) {
-        if (s->name() == name) return s.get();
+        if (s->name() == name)
+            return s.get();
     }
     return nullptr;
 }
 
 Scene* Scenes::GetSceneByBuildIndex(int buildIndex) {
     for (const auto& s : SceneHost::Current().loadedScenes()) {
-        if (s->buildIndex() == buildIndex && buildIndex >= 0) return s.get();
+        if (s->buildIndex() == buildIndex && buildIndex >= 0)
+            return s.get();
     }
     return nullptr;
 }
 
-int Scenes::sceneCountInBuildSettings() { return static_cast<int>(AssetDatabase::Current().buildScenes().size()); }
-Event<Scene&>& Scenes::activeSceneChanged() { return Manager().activeSceneChanged(); }
-Event<Scene&, SceneLoadMode>& Scenes::sceneLoaded() { return Manager().sceneLoaded(); }
+int Scenes::sceneCountInBuildSettings() {
+    return static_cast<int>(AssetDatabase::Current().buildScenes().size());
+}
+Event<Scene&>& Scenes::activeSceneChanged() {
+    return Manager().activeSceneChanged();
+}
+Event<Scene&, SceneLoadMode>& Scenes::sceneLoaded() {
+    return Manager().sceneLoaded();
+}
 
 }  // namespace platform

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/LoadOperation.h"
 #include "platform/core/Event.h"
+#include "platform/scene/LoadOperation.h"
 #include "platform/scene/Scene.h"
 
 namespace platform {

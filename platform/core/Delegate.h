@@ -90,7 +90,8 @@ public:
 
     /// A free or static member function; null makes an empty delegate.
     Delegate(R (*function)(Args...)) {
-        if (!function) return;
+        if (!function)
+            return;
         kind_ = Kind::Free;
         StoreFunction(function);
         invoke_ = &InvokeFree;
@@ -110,7 +111,8 @@ public:
     template <class C, class M>
     requires std::is_member_function_pointer_v<M> && std::is_invocable_r_v<R, M, C&, Args...> Delegate(
         const Ref<C>& object, M method) {
-        if (!object.IsSet()) throw ArgumentNullError("object");
+        if (!object.IsSet())
+            throw ArgumentNullError("object");
         BindMember(object.Get(), method, Ref<Object>::FromHandle(object.handle()));
     }
 
@@ -132,7 +134,8 @@ public:
     /// Calls the target. Throws NullReferenceError when empty, DeadReferenceError when the
     /// owner has been destroyed.
     R operator()(Args... args) const {
-        if (kind_ == Kind::Empty) throw NullReferenceError("The delegate is empty.");
+        if (kind_ == Kind::Empty)
+            throw NullReferenceError("The delegate is empty.");
         if (owner_.IsDead()) {
             throw DeadReferenceError("The delegate's owner has been destroyed but it is still being called.");
         }
@@ -149,15 +152,20 @@ public:
     const Ref<Object>& owner() const noexcept { return owner_; }
 
     friend bool operator==(const Delegate& a, const Delegate& b) noexcept {
-        if (a.kind_ != b.kind_) return false;
+        if (a.kind_ != b.kind_)
+            return false;
         switch (a.kind_) {
-            case Kind::Empty: return true;
-            case Kind::Free: return a.SameFunction(b);
+            case Kind::Empty:
+                return true;
+            case Kind::Free:
+                return a.SameFunction(b);
             case Kind::Member:
                 // An owner identifies its object even after death, when addresses may be reused.
-                if (!(a.owner_ == b.owner_)) return false;
+                if (!(a.owner_ == b.owner_))
+                    return false;
                 return a.SameFunction(b) && (a.owner_.IsSet() || a.target_ == b.target_);
-            case Kind::Keyed: return a.key_ == b.key_ && a.owner_ == b.owner_;
+            case Kind::Keyed:
+                return a.key_ == b.key_ && a.owner_ == b.owner_;
         }
         return false;
     }
@@ -187,8 +195,10 @@ private:
 
     template <class C, class M>
     void BindMember(C* object, M method, Ref<Object> owner) {
-        if (!method) throw ArgumentNullError("method");
-        if (!object && !owner.IsSet()) throw ArgumentNullError("object");
+        if (!method)
+            throw ArgumentNullError("method");
+        if (!object && !owner.IsSet())
+            throw ArgumentNullError("object");
         kind_ = Kind::Member;
         owner_ = owner;
         target_ = const_cast<void*>(static_cast<const void*>(object));

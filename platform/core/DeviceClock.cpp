@@ -34,10 +34,20 @@ std::int64_t SystemDeviceClock::TickCountMilliseconds() const {
     return std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
 }
 
-void Clock::Install(DeviceClock* clock) { g_installed = clock; }
-DeviceClock& Clock::Current() { return g_installed ? *g_installed : SystemClock(); }
-Ticks Clock::UtcNowTicks() { return Current().UtcNowTicks(); }
-Ticks Clock::TimeZoneOffsetTicks() { return Current().TimeZoneOffsetTicks(); }
-std::int64_t Clock::TickCountMilliseconds() { return Current().TickCountMilliseconds(); }
+void Clock::Install(DeviceClock* clock) {
+    g_installed = clock;
+}
+DeviceClock& Clock::Current() {
+    return g_installed ? *g_installed : SystemClock();
+}
+Ticks Clock::UtcNowTicks() {
+    return Current().UtcNowTicks();
+}
+Ticks Clock::TimeZoneOffsetTicks() {
+    return Current().TimeZoneOffsetTicks();
+}
+std::int64_t Clock::TickCountMilliseconds() {
+    return Current().TickCountMilliseconds();
+}
 
 }  // namespace platform

@@ -17,11 +17,11 @@ public:
     virtual const char* TypeName() const noexcept { return "Exception"; }
 };
 
-#define KELMO_DECLARE_PLATFORM_ERROR(Name, Base)                                   \
-    class Name : public Base {                                                     \
-    public:                                                                        \
-        using Base::Base;                                                          \
-        const char* TypeName() const noexcept override { return #Name; }           \
+#define KELMO_DECLARE_PLATFORM_ERROR(Name, Base)                         \
+    class Name : public Base {                                           \
+    public:                                                              \
+        using Base::Base;                                                \
+        const char* TypeName() const noexcept override { return #Name; } \
     };
 
 KELMO_DECLARE_PLATFORM_ERROR(ArgumentError, Exception)
@@ -49,15 +49,17 @@ private:
 
 class ArgumentNullError : public ArgumentNamedError {
 public:
-    explicit ArgumentNullError(std::string paramName, const std::string& message = "A required argument is missing.")
+    explicit ArgumentNullError(std::string paramName,
+                               const std::string& message = "A required argument is missing.")
         : ArgumentNamedError(message, std::move(paramName)) {}
     const char* TypeName() const noexcept override { return "ArgumentNullError"; }
 };
 
 class ArgumentOutOfRangeError : public ArgumentNamedError {
 public:
-    explicit ArgumentOutOfRangeError(std::string paramName,
-                                     const std::string& message = "An argument lies outside the values it may take.")
+    explicit ArgumentOutOfRangeError(
+        std::string paramName,
+        const std::string& message = "An argument lies outside the values it may take.")
         : ArgumentNamedError(message, std::move(paramName)) {}
     const char* TypeName() const noexcept override { return "ArgumentOutOfRangeError"; }
 };

@@ -37,13 +37,15 @@ public:
 
     /// Appends a handler; an empty delegate is ignored.
     void Subscribe(Handler handler) {
-        if (!handler) return;
+        if (!handler)
+            return;
         Mutable().push_back(std::move(handler));
     }
 
     /// Removes the last occurrence of an equal handler.
     void Unsubscribe(const Handler& handler) {
-        if (!handlers_) return;
+        if (!handlers_)
+            return;
         const List& list = *handlers_;
         for (std::size_t i = list.size(); i-- > 0;) {
             if (list[i] == handler) {
@@ -66,7 +68,8 @@ public:
     /// Calls every handler of the current list with `args`, in order.
     template <class... A>
     void Raise(A&&... args) {
-        if (!handlers_ || handlers_->empty()) return;
+        if (!handlers_ || handlers_->empty())
+            return;
         const detail::CallbackScope scope;  // outlives the dropper below, which touches this event
         const std::shared_ptr<List> snapshot = handlers_;
         DropDeadOnExit dropper{*this};
@@ -83,7 +86,8 @@ public:
     std::size_t handlerCount() const { return handlers_ ? handlers_->size() : 0; }
     bool empty() const { return handlerCount() == 0; }
     void Clear() {
-        if (handlers_) Mutable().clear();
+        if (handlers_)
+            Mutable().clear();
     }
 
 private:
@@ -93,7 +97,8 @@ private:
         Event& event;
         bool sawDead = false;
         ~DropDeadOnExit() {
-            if (sawDead) event.DropDead();
+            if (sawDead)
+                event.DropDead();
         }
     };
 
@@ -109,8 +114,10 @@ private:
 
     void DropDead() {
         bool any = false;
-        for (const Handler& h : *handlers_) any = any || h.IsOwnerDead();
-        if (any) std::erase_if(Mutable(), [](const Handler& h) { return h.IsOwnerDead(); });
+        for (const Handler& h : *handlers_)
+            any = any || h.IsOwnerDead();
+        if (any)
+            std::erase_if(Mutable(), [](const Handler& h) { return h.IsOwnerDead(); });
     }
 
     std::shared_ptr<List> handlers_;

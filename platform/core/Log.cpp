@@ -18,11 +18,16 @@ LogService& DefaultService() {
 
 std::string_view ToString(LogType type) {
     switch (type) {
-        case LogType::Error: return "Error";
-        case LogType::Assert: return "Assert";
-        case LogType::Warning: return "Warning";
-        case LogType::Log: return "Log";
-        case LogType::Exception: return "Exception";
+        case LogType::Error:
+            return "Error";
+        case LogType::Assert:
+            return "Assert";
+        case LogType::Warning:
+            return "Warning";
+        case LogType::Log:
+            return "Log";
+        case LogType::Exception:
+            return "Exception";
     }
     return "Log";
 }
@@ -40,7 +45,8 @@ void LogService::Write(LogType type, std::string message, const Object* context)
         std::fprintf(stderr, "[%s] %s\n", ToString(type).data(), entry.message.c_str());
     }
     // A listener that logs must not recurse without bound.
-    if (depth_ > 4) return;
+    if (depth_ > 4)
+        return;
     ++depth_;
     auto snapshot = listeners_;
     for (auto& slot : snapshot) {
@@ -68,19 +74,29 @@ void LogService::RemoveListener(int id) {
     std::erase_if(listeners_, [id](const Slot& s) { return s.id == id; });
 }
 
-Event<const LogEntry&>& Log::messageReceived() { return Service().messageReceived(); }
+Event<const LogEntry&>& Log::messageReceived() {
+    return Service().messageReceived();
+}
 
-LogService& Log::Service() { return g_installed ? *g_installed : DefaultService(); }
-void Log::Install(LogService* service) { g_installed = service; }
+LogService& Log::Service() {
+    return g_installed ? *g_installed : DefaultService();
+}
+void Log::Install(LogService* service) {
+    g_installed = service;
+}
 
 void Log::Write(LogType type, std::string message, const Object* context) {
     Service().Write(type, std::move(message), context);
 }
-void Log::Info(std::string message, const Object* context) { Write(LogType::Log, std::move(message), context); }
+void Log::Info(std::string message, const Object* context) {
+    Write(LogType::Log, std::move(message), context);
+}
 void Log::Warning(std::string message, const Object* context) {
     Write(LogType::Warning, std::move(message), context);
 }
-void Log::Error(std::string message, const Object* context) { Write(LogType::Error, std::move(message), context); }
+void Log::Error(std::string message, const Object* context) {
+    Write(LogType::Error, std::move(message), context);
+}
 void Log::Assert(std::string message, const Object* context) {
     Write(LogType::Assert, std::move(message), context);
 }

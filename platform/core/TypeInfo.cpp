@@ -28,9 +28,11 @@ TypeInfo::~TypeInfo() = default;
 
 bool TypeInfo::IsA(const TypeInfo& other) const {
     for (const TypeInfo* t = this; t; t = t->base) {
-        if (t == &other) return true;
+        if (t == &other)
+            return true;
         for (const TypeInfo* i : t->interfaces) {
-            if (i->IsA(other)) return true;
+            if (i->IsA(other))
+                return true;
         }
     }
     return false;
@@ -40,7 +42,8 @@ TypeInfo& TypeRegistry::Declare(std::type_index id, std::string_view qualifiedNa
                                 bool isInterface) {
     Tables& tables = GetTables();
     auto it = tables.byId.find(id);
-    if (it != tables.byId.end()) return *it->second;
+    if (it != tables.byId.end())
+        return *it->second;
     auto info = std::make_unique<TypeInfo>(id, std::string(qualifiedName), base);
     info->isInterface = isInterface;
     TypeInfo* raw = info.get();
@@ -63,6 +66,8 @@ TypeInfo* TypeRegistry::Find(std::type_index id) {
     return it == tables.byId.end() ? nullptr : it->second.get();
 }
 
-std::vector<TypeInfo*> TypeRegistry::All() { return GetTables().inOrder; }
+std::vector<TypeInfo*> TypeRegistry::All() {
+    return GetTables().inOrder;
+}
 
 }  // namespace platform

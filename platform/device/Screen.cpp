@@ -27,7 +27,11 @@ void Screen::SetResolution(int width, int height) {
     Size().height = height < 1 ? 1 : height;
 }
 
-int Screen::sleepTimeout() { return Size().sleepTimeout; }
-void Screen::SetSleepTimeout(int seconds) { Size().sleepTimeout = seconds; }
+int Screen::sleepTimeout() {
+    return Size().sleepTimeout;
+}
+void Screen::SetSleepTimeout(int seconds) {
+    Size().sleepTimeout = seconds;
+}
 
 }  // namespace platform

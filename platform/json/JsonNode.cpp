@@ -230,7 +230,8 @@ JsonNodePtr JsonNode::Parse(std::string_view text, JsonDuplicateKeys duplicates)
         } else {
             JsonNode& object = *open.back().node;
             if (duplicates == JsonDuplicateKeys::Refuse && object.ContainsKey(open.back().key)) {
-                throw FormatError("Duplicate key '" + JsonExcerpt(open.back().key) + "' in " + placeOfInnermost());
+                throw FormatError("Duplicate key '" + JsonExcerpt(open.back().key) + "' in " +
+                                  placeOfInnermost());
             }
             object.Set(open.back().key, std::move(value));
         }

@@ -77,7 +77,8 @@ public:
     /// beyond `kJsonMaxDepth`, and, when `duplicates` is `Refuse`, for an object holding a key
     /// twice ("Duplicate key 'name' in objects[0]", the place written as a data path from the
     /// root). Messages quote at most a short excerpt of the text.
-    static JsonNodePtr Parse(std::string_view text, JsonDuplicateKeys duplicates = JsonDuplicateKeys::KeepLast);
+    static JsonNodePtr Parse(std::string_view text,
+                             JsonDuplicateKeys duplicates = JsonDuplicateKeys::KeepLast);
 
     JsonType type() const { return static_cast<JsonType>(value_.index()); }
     /// Makes this node an empty node of `type`, dropping whatever it held (same kind included).

@@ -12,7 +12,9 @@ RandomGenerator& DefaultGenerator() {
     return generator;
 }
 
-std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+std::uint32_t Rotl(std::uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 // splitmix32-style expansion so that neighbouring seeds give unrelated states.
 std::uint32_t Mix(std::uint32_t& z) {
@@ -24,12 +26,16 @@ std::uint32_t Mix(std::uint32_t& z) {
 }
 }  // namespace
 
-RandomGenerator::RandomGenerator(std::uint32_t seed) { Seed(seed); }
+RandomGenerator::RandomGenerator(std::uint32_t seed) {
+    Seed(seed);
+}
 
 void RandomGenerator::Seed(std::uint32_t seed) {
     std::uint32_t z = seed;
-    for (auto& word : s_) word = Mix(z);
-    if ((s_[0] | s_[1] | s_[2] | s_[3]) == 0) s_[0] = 1;
+    for (auto& word : s_)
+        word = Mix(z);
+    if ((s_[0] | s_[1] | s_[2] | s_[3]) == 0)
+        s_[0] = 1;
 }
 
 std::uint32_t RandomGenerator::NextUInt() {
@@ -45,7 +51,8 @@ std::uint32_t RandomGenerator::NextUInt() {
 }
 
 int RandomGenerator::Range(int min, int max) {
-    if (max <= min) return min;
+    if (max <= min)
+        return min;
     const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min);
     // Multiply-shift maps 32 random bits onto the span without a modulo.
     const std::uint64_t offset = (static_cast<std::uint64_t>(NextUInt()) * span) >> 32;
@@ -75,7 +82,8 @@ Vector3 RandomGenerator::PointInsideUnitSphere() {
     // Rejection sampling keeps the distribution uniform in volume.
     for (;;) {
         const Vector3 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
-        if (p.magnitudeSquared() <= 1.0f) return p;
+        if (p.magnitudeSquared() <= 1.0f)
+            return p;
     }
 }
 
@@ -83,14 +91,16 @@ Vector3 RandomGenerator::PointOnUnitSphere() {
     for (;;) {
         const Vector3 p = PointInsideUnitSphere();
         const float m = p.magnitude();
-        if (m > 1e-4f) return p / m;
+        if (m > 1e-4f)
+            return p / m;
     }
 }
 
 Vector2 RandomGenerator::InsideUnitCircle() {
     for (;;) {
         const Vector2 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
-        if (p.magnitudeSquared() <= 1.0f) return p;
+        if (p.magnitudeSquared() <= 1.0f)
+            return p;
     }
 }
 
@@ -104,18 +114,38 @@ Quaternion RandomGenerator::Rotation() {
     return Quaternion(a * std::sin(u2), a * std::cos(u2), b * std::sin(u3), b * std::cos(u3)).normalized();
 }
 
-RandomGenerator& Random::Generator() { return g_installed ? *g_installed : DefaultGenerator(); }
-void Random::Install(RandomGenerator* generator) { g_installed = generator; }
-int Random::Range(int min, int max) { return Generator().Range(min, max); }
-float Random::Range(float min, float max) { return Generator().Range(min, max); }
-float Random::value() { return Generator().Value(); }
-void Random::InitState(std::uint32_t seed) { Generator().Seed(seed); }
+RandomGenerator& Random::Generator() {
+    return g_installed ? *g_installed : DefaultGenerator();
+}
+void Random::Install(RandomGenerator* generator) {
+    g_installed = generator;
+}
+int Random::Range(int min, int max) {
+    return Generator().Range(min, max);
+}
+float Random::Range(float min, float max) {
+    return Generator().Range(min, max);
+}
+float Random::value() {
+    return Generator().Value();
+}
+void Random::InitState(std::uint32_t seed) {
+    Generator().Seed(seed);
+}
 
 }  // namespace platform
 
 namespace platform {
-Vector3 Random::PointInsideUnitSphere() { return Generator().PointInsideUnitSphere(); }
-Vector3 Random::PointOnUnitSphere() { return Generator().PointOnUnitSphere(); }
-Vector2 Random::insideUnitCircle() { return Generator().InsideUnitCircle(); }
-Quaternion Random::rotation() { return Generator().Rotation(); }
+Vector3 Random::PointInsideUnitSphere() {
+    return Generator().PointInsideUnitSphere();
+}
+Vector3 Random::PointOnUnitSphere() {
+    return Generator().PointOnUnitSphere();
+}
+Vector2 Random::insideUnitCircle() {
+    return Generator().InsideUnitCircle();
+}
+Quaternion Random::rotation() {
+    return Generator().Rotation();
+}
 }  // namespace platform

@@ -61,7 +61,9 @@ float Scalar::Ceil(float f) {
     return std::ceil(f);
 }
 
-float Scalar::Round(float f) { return RoundHalfToEven(f); }
+float Scalar::Round(float f) {
+    return RoundHalfToEven(f);
+}
 
 // Float to int without undefined behaviour: saturate at the ends of the range, NaN → 0.
 int Scalar::TruncateToInt(float f) {
@@ -159,7 +161,7 @@ float Scalar::SmoothStep(float from, float to, float t) {
 }
 
 float Scalar::SmoothApproach(float current, float target, float& velocity, float smoothTime, float maxSpeed,
-                        float deltaTime) {
+                             float deltaTime) {
     // A critically damped spring, integrated with a rational approximation of exp(-x).
     smoothTime = Max(0.0001f, smoothTime);
     const float omega = 2.0f / smoothTime;

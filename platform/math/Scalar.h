@@ -51,12 +51,15 @@ public:
     /// double) and whatever the floating-point rounding mode; non-finite values are returned.
     template <class F>
     static F RoundHalfToEven(F v) {
-        if (!std::isfinite(v)) return v;
+        if (!std::isfinite(v))
+            return v;
         const F lower = std::floor(v);
         // Exact: the fraction of a binary floating-point value is itself representable.
         const F fraction = v - lower;
-        if (fraction < F(0.5)) return lower;
-        if (fraction > F(0.5)) return lower + F(1);
+        if (fraction < F(0.5))
+            return lower;
+        if (fraction > F(0.5))
+            return lower + F(1);
         return std::fmod(lower, F(2)) == F(0) ? lower : lower + F(1);
     }
     /// The integer conversions saturate: values beyond the int range give its nearest end,
@@ -93,8 +96,8 @@ public:
     static float SmoothStep(float from, float to, float t);
     /// A critically damped spring step towards `target` that reaches it in about
     /// `smoothTime` seconds; `velocity` carries the spring's speed between calls.
-    static float SmoothApproach(float current, float target, float& velocity, float smoothTime, float maxSpeed,
-                            float deltaTime);
+    static float SmoothApproach(float current, float target, float& velocity, float smoothTime,
+                                float maxSpeed, float deltaTime);
     /// True when a and b differ by less than a millionth of the larger magnitude (or by a
     /// few smallest floats near zero).
     static bool NearlyEqual(float a, float b);

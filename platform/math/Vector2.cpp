@@ -80,7 +80,7 @@ Vector2 Vector2::ClampMagnitude(Vector2 vector, float maxLength) {
 }
 
 Vector2 Vector2::SmoothApproach(Vector2 current, Vector2 target, Vector2& currentVelocity, float smoothTime,
-                            float maxSpeed, float deltaTime) {
+                                float maxSpeed, float deltaTime) {
     return detail::SmoothApproach(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }
 

@@ -61,7 +61,7 @@ struct Vector2 {
     static Vector2 ClampMagnitude(Vector2 vector, float maxLength);
     /// Per-component `Scalar::SmoothApproach` with a shared speed limit on the whole vector.
     static Vector2 SmoothApproach(Vector2 current, Vector2 target, Vector2& currentVelocity, float smoothTime,
-                              float maxSpeed, float deltaTime);
+                                  float maxSpeed, float deltaTime);
     /// The vector turned 90 degrees counter-clockwise: (-y, x).
     static constexpr Vector2 Perpendicular(Vector2 inDirection) { return {-inDirection.y, inDirection.x}; }
 

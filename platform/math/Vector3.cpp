@@ -92,7 +92,7 @@ Vector3 Vector3::ClampMagnitude(Vector3 vector, float maxLength) {
 }
 
 Vector3 Vector3::SmoothApproach(Vector3 current, Vector3 target, Vector3& currentVelocity, float smoothTime,
-                            float maxSpeed, float deltaTime) {
+                                float maxSpeed, float deltaTime) {
     return detail::SmoothApproach(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }
 

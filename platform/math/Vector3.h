@@ -81,7 +81,7 @@ struct Vector3 {
     /// A critically damped spring towards `target` (see `Scalar::SmoothApproach`), the speed
     /// limit applying to the whole vector.
     static Vector3 SmoothApproach(Vector3 current, Vector3 target, Vector3& currentVelocity, float smoothTime,
-                              float maxSpeed, float deltaTime);
+                                  float maxSpeed, float deltaTime);
     /// Spherical interpolation, t clamped to [0, 1]: the direction turns at a constant rate
     /// from a's to b's while the length goes linearly from |a| to |b|. Opposite directions
     /// turn about an axis perpendicular to a; a (nearly) zero input interpolates linearly.

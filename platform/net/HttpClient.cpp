@@ -7,9 +7,9 @@
 #include <mutex>
 #include <sstream>
 
-#include "platform/scene/SceneHost.h"
 #include "platform/io/Paths.h"
 #include "platform/net/FileUrl.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/text/TextCase.h"
 #include "platform/text/Utf8.h"
 
@@ -329,7 +329,10 @@ void HttpClient::UpdateProgress(HttpOperation& op) {
 }
 
 void HttpClient::OpenBundle(HttpOperation& op) {
-    engine_.Guard(nullptr, [&] { if (bundleOpener_) op.bundle_ = bundleOpener_(op.bytes_); });
+    engine_.Guard(nullptr, [&] {
+        if (bundleOpener_)
+            op.bundle_ = bundleOpener_(op.bytes_);
+    });
     if (!op.bundle_)
         op.error_ = "The received data is not a bundle";
 }

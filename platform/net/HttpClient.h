@@ -10,9 +10,9 @@
 
 #include <cstddef>
 #include <functional>
-#include <string_view>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Delegate.h"
@@ -41,7 +41,9 @@ public:
 
     /// Opens a bundle from received bytes for the bundle receiver (the content layer's), empty
     /// when the bytes are not one. Without an opener every bundle response fails.
-    void SetBundleOpener(std::function<Ref<Object>(std::string_view bytes)> opener) { bundleOpener_ = std::move(opener); }
+    void SetBundleOpener(std::function<Ref<Object>(std::string_view bytes)> opener) {
+        bundleOpener_ = std::move(opener);
+    }
 
     /// Operations sent and not yet finished.
     std::size_t runningCount() const { return running_.size(); }

@@ -166,8 +166,8 @@ SqlitePrefsStore::SqlitePrefsStore(const std::filesystem::path& folder, std::str
                 std::filesystem::remove(file, ec);
             }
         }
-        throw PrefsStoreError("The preferences store \"" + path_.string() + "\" cannot be opened for writing: " +
-                              error);
+        throw PrefsStoreError("The preferences store \"" + path_.string() +
+                              "\" cannot be opened for writing: " + error);
     }
     Log::Error(std::string(kLogTag) + "The preferences store \"" + path_.string() +
                "\" could not be opened and is set aside: " + error);
@@ -178,7 +178,8 @@ SqlitePrefsStore::SqlitePrefsStore(const std::filesystem::path& folder, std::str
     }
     std::string freshError;
     if (TryOpen(freshError) != OpenResult::Opened) {
-        throw PrefsStoreError("No preferences store can be created at \"" + path_.string() + "\": " + freshError);
+        throw PrefsStoreError("No preferences store can be created at \"" + path_.string() +
+                              "\": " + freshError);
     }
 }
 
@@ -198,7 +199,8 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::TryOpen(std::string& error) {
         }
         return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
     };
-    int rc = sqlite3_open_v2(path_.c_str(), &database->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc =
+        sqlite3_open_v2(path_.c_str(), &database->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     db = database->db;
     if (rc != SQLITE_OK) {
         return failed(rc);
@@ -234,8 +236,8 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::TryOpen(std::string& error) {
         return rc == SQLITE_OK || IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
     }
 
-    if ((rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr)) !=
-        SQLITE_OK) {
+    if ((rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr,
+                           nullptr)) != SQLITE_OK) {
         return failed(rc);
     }
     // Taking the write lock now proves the store can be written (not locked by someone else,
@@ -243,10 +245,11 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::TryOpen(std::string& error) {
     if ((rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr)) != SQLITE_OK) {
         return failed(rc);
     }
-    if ((rc = sqlite3_exec(db,
-                           "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
-                           "value) WITHOUT ROWID;",
-                           nullptr, nullptr, nullptr)) != SQLITE_OK) {
+    if ((rc = sqlite3_exec(
+             db,
+             "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+             "value) WITHOUT ROWID;",
+             nullptr, nullptr, nullptr)) != SQLITE_OK) {
         return failed(rc);
     }
     if ((rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr)) != SQLITE_OK) {
@@ -327,7 +330,8 @@ bool SqlitePrefsStore::MoveAside(std::string& error) {
                 error = ec.message();
                 return false;
             }
-            Log::Error(std::string(kLogTag) + "Could not move \"" + from.string() + "\" aside: " + ec.message());
+            Log::Error(std::string(kLogTag) + "Could not move \"" + from.string() +
+                       "\" aside: " + ec.message());
         } else if (*suffix == '\0') {
             movedMain = true;
         }

@@ -39,7 +39,8 @@ void ReadObjectJson(const JsonNode& json, Object& object);
 std::string RecordToJson(const TypeInfo& type, const void* instance, bool pretty = false);
 std::string ObjectToJson(const Object& object, bool pretty = false);
 bool ObjectFromJson(std::string_view text, Object& object, std::string* error = nullptr);
-bool RecordFromJson(std::string_view text, const TypeInfo& type, void* instance, std::string* error = nullptr);
+bool RecordFromJson(std::string_view text, const TypeInfo& type, void* instance,
+                    std::string* error = nullptr);
 
 /// The record or object `value` as JSON text.
 template <class T>

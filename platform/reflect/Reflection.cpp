@@ -4,11 +4,14 @@
 
 namespace platform {
 
-void FieldInfoDeleter::operator()(FieldInfo* field) const { delete field; }
+void FieldInfoDeleter::operator()(FieldInfo* field) const {
+    delete field;
+}
 
 std::string_view EnumInfo::NameOf(std::int64_t value) const {
     for (const auto& [v, n] : members) {
-        if (v == value) return n;
+        if (v == value)
+            return n;
     }
     return {};
 }
@@ -24,22 +27,28 @@ bool EnumInfo::TryParse(std::string_view text, std::int64_t& value) const {
 }
 
 std::any FieldInfo::GetValue(const void* instance) const {
-    if (address) return type->Get(address(const_cast<void*>(instance)));
-    if (get) return get(instance);
+    if (address)
+        return type->Get(address(const_cast<void*>(instance)));
+    if (get)
+        return get(instance);
     return {};
 }
 
 bool FieldInfo::SetValue(void* instance, const std::any& value) const {
-    if (address) return type->Set(address(instance), value);
-    if (set) return set(instance, value);
+    if (address)
+        return type->Set(address(instance), value);
+    if (set)
+        return set(instance, value);
     return false;
 }
 
 namespace {
 void Collect(const TypeInfo& type, bool serializedOnly, std::vector<const FieldInfo*>& out) {
-    if (type.base) Collect(*type.base, serializedOnly, out);
+    if (type.base)
+        Collect(*type.base, serializedOnly, out);
     for (const auto& f : type.fields) {
-        if (!serializedOnly || f->serialized) out.push_back(f.get());
+        if (!serializedOnly || f->serialized)
+            out.push_back(f.get());
     }
 }
 }  // namespace
@@ -59,7 +68,8 @@ std::vector<const FieldInfo*> SerializedFields(const TypeInfo& type) {
 const FieldInfo* FindField(const TypeInfo& type, std::string_view name) {
     for (const TypeInfo* t = &type; t; t = t->base) {
         for (const auto& f : t->fields) {
-            if (f->name == name) return f.get();
+            if (f->name == name)
+                return f.get();
         }
     }
     return nullptr;

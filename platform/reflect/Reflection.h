@@ -74,7 +74,9 @@ public:
         field->declaringType = &info_;
         field->serialized = (flags & kSerialized) != 0;
         field->isPublic = (flags & kPublic) != 0;
-        field->address = [member](void* instance) -> void* { return &(static_cast<Self*>(instance)->*member); };
+        field->address = [member](void* instance) -> void* {
+            return &(static_cast<Self*>(instance)->*member);
+        };
         info_.fields.push_back(std::move(field));
         return *this;
     }
@@ -99,7 +101,8 @@ public:
         Property(name, getter, flags);
         info_.fields.back()->set = [setter](void* instance, const std::any& value) {
             const V* v = std::any_cast<V>(&value);
-            if (!v) return false;
+            if (!v)
+                return false;
             (static_cast<Self*>(instance)->*setter)(*v);
             return true;
         };
@@ -139,7 +142,8 @@ void RecordValueType<R>::Copy(void* dst, const void* src, const RefRemapper* rem
     }
     *static_cast<R*>(dst) = *static_cast<const R*>(src);
     for (const FieldInfo* f : AllFields(R::StaticType())) {
-        if (!f->address) continue;
+        if (!f->address)
+            continue;
         f->type->Copy(f->address(dst), f->address(const_cast<void*>(src)), remap);
     }
 }

@@ -19,10 +19,12 @@ public:
 
 /// Calls the hook when `object` implements the interface.
 inline void NotifyBeforeWrite(Object& object) {
-    if (auto* r = dynamic_cast<ISerializationHooks*>(&object)) r->OnBeforeWrite();
+    if (auto* r = dynamic_cast<ISerializationHooks*>(&object))
+        r->OnBeforeWrite();
 }
 inline void NotifyAfterRead(Object& object) {
-    if (auto* r = dynamic_cast<ISerializationHooks*>(&object)) r->OnAfterRead();
+    if (auto* r = dynamic_cast<ISerializationHooks*>(&object))
+        r->OnAfterRead();
 }
 
 }  // namespace platform

@@ -28,9 +28,9 @@ namespace platform {
 
 enum class ValueKind {
     Bool,
-    Int,     // 32-bit signed
-    Long,    // 64-bit signed
-    ULong,   // 64-bit unsigned
+    Int,    // 32-bit signed
+    Long,   // 64-bit signed
+    ULong,  // 64-bit unsigned
     Float,
     Double,
     String,
@@ -128,7 +128,10 @@ struct IsVector<std::vector<T, A>> : std::true_type {
 };
 
 template <class T>
-concept RecordType = requires { T::StaticType(); } && !std::is_base_of_v<Object, T>;
+concept RecordType = requires {
+    T::StaticType();
+}
+&&!std::is_base_of_v<Object, T>;
 
 template <class T>
 class ValueTypeBase : public ValueType {
@@ -155,7 +158,9 @@ public:
     EnumValueType() : ValueTypeBase<E>(ValueKind::Enum, typeid(E), std::string(EnumTraits<E>::Info().name)) {
         this->enumInfo = &EnumTraits<E>::Info();
     }
-    std::int64_t GetEnum(const void* v) const override { return static_cast<std::int64_t>(*static_cast<const E*>(v)); }
+    std::int64_t GetEnum(const void* v) const override {
+        return static_cast<std::int64_t>(*static_cast<const E*>(v));
+    }
     void SetEnum(void* v, std::int64_t value) const override { *static_cast<E*>(v) = static_cast<E>(value); }
 };
 
@@ -171,7 +176,8 @@ public:
             return true;
         }
         T* typed = dynamic_cast<T*>(object);
-        if (!typed) return false;
+        if (!typed)
+            return false;
         *static_cast<Ref<T>*>(v) = Ref<T>(typed);
         return true;
     }
@@ -187,16 +193,21 @@ class ListValueType final : public ValueTypeBase<V> {
     using E = typename V::value_type;
 
 public:
-    ListValueType() : ValueTypeBase<V>(ValueKind::List, typeid(V), "List") { this->element = &ValueTypeOf<E>(); }
+    ListValueType() : ValueTypeBase<V>(ValueKind::List, typeid(V), "List") {
+        this->element = &ValueTypeOf<E>();
+    }
     std::size_t Count(const void* v) const override { return static_cast<const V*>(v)->size(); }
     void* ElementAt(void* v, std::size_t i) const override { return &(*static_cast<V*>(v))[i]; }
-    const void* ElementAt(const void* v, std::size_t i) const override { return &(*static_cast<const V*>(v))[i]; }
+    const void* ElementAt(const void* v, std::size_t i) const override {
+        return &(*static_cast<const V*>(v))[i];
+    }
     void Resize(void* v, std::size_t n) const override { static_cast<V*>(v)->resize(n); }
     void Copy(void* dst, const void* src, const RefRemapper* remap) const override {
         const V& from = *static_cast<const V*>(src);
         V& to = *static_cast<V*>(dst);
         to.resize(from.size());
-        for (std::size_t i = 0; i < from.size(); ++i) this->element->Copy(&to[i], &from[i], remap);
+        for (std::size_t i = 0; i < from.size(); ++i)
+            this->element->Copy(&to[i], &from[i], remap);
     }
 };
 
@@ -214,11 +225,11 @@ struct MathKindTrait {
     static constexpr bool known = false;
 };
 
-#define KELMO_DETAIL_MATH_KIND(Type, Kind)          \
-    template <>                                     \
-    struct MathKindTrait<Type> {                    \
-        static constexpr bool known = true;         \
-        static constexpr ValueKind kind = Kind;     \
+#define KELMO_DETAIL_MATH_KIND(Type, Kind)      \
+    template <>                                 \
+    struct MathKindTrait<Type> {                \
+        static constexpr bool known = true;     \
+        static constexpr ValueKind kind = Kind; \
     };
 KELMO_DETAIL_MATH_KIND(Vector2, ValueKind::Vector2)
 KELMO_DETAIL_MATH_KIND(Vector3, ValueKind::Vector3)
@@ -243,14 +254,22 @@ constexpr ValueKind MathKind() {
 
 template <class T>
 constexpr ValueKind PlainKind() {
-    if constexpr (std::is_same_v<T, bool>) return ValueKind::Bool;
-    else if constexpr (std::is_same_v<T, std::int32_t>) return ValueKind::Int;
-    else if constexpr (std::is_same_v<T, std::int64_t>) return ValueKind::Long;
-    else if constexpr (std::is_same_v<T, std::uint64_t>) return ValueKind::ULong;
-    else if constexpr (std::is_same_v<T, float>) return ValueKind::Float;
-    else if constexpr (std::is_same_v<T, double>) return ValueKind::Double;
-    else if constexpr (std::is_same_v<T, std::string>) return ValueKind::String;
-    else return MathKind<T>();
+    if constexpr (std::is_same_v<T, bool>)
+        return ValueKind::Bool;
+    else if constexpr (std::is_same_v<T, std::int32_t>)
+        return ValueKind::Int;
+    else if constexpr (std::is_same_v<T, std::int64_t>)
+        return ValueKind::Long;
+    else if constexpr (std::is_same_v<T, std::uint64_t>)
+        return ValueKind::ULong;
+    else if constexpr (std::is_same_v<T, float>)
+        return ValueKind::Float;
+    else if constexpr (std::is_same_v<T, double>)
+        return ValueKind::Double;
+    else if constexpr (std::is_same_v<T, std::string>)
+        return ValueKind::String;
+    else
+        return MathKind<T>();
 }
 
 }  // namespace detail
@@ -279,18 +298,20 @@ const ValueType& ValueTypeOf() {
 }  // namespace platform
 
 /// Names an enum's members for reflection, in declared order:
-/// KELMO_ENUM(EResourceType, "EResourceType", {{EResourceType::NULL_, "NULL"}, {EResourceType::WOOD, "WOOD"}})
-#define KELMO_ENUM(Enum, QualifiedName, ...)                                                    \
-    template <>                                                                                  \
-    struct platform::EnumTraits<Enum> {                                                          \
-        static const ::platform::EnumInfo& Info() {                                              \
-            static const ::platform::EnumInfo info = [] {                                        \
-                ::platform::EnumInfo i;                                                          \
-                i.name = QualifiedName;                                                          \
-                const std::pair<Enum, const char*> members[] = __VA_ARGS__;                      \
-                for (const auto& m : members) i.members.emplace_back(static_cast<std::int64_t>(m.first), m.second); \
-                return i;                                                                        \
-            }();                                                                                 \
-            return info;                                                                         \
-        }                                                                                        \
+/// KELMO_ENUM(EResourceType, "EResourceType", {{EResourceType::NULL_, "NULL"}, {EResourceType::WOOD,
+/// "WOOD"}})
+#define KELMO_ENUM(Enum, QualifiedName, ...)                                              \
+    template <>                                                                           \
+    struct platform::EnumTraits<Enum> {                                                   \
+        static const ::platform::EnumInfo& Info() {                                       \
+            static const ::platform::EnumInfo info = [] {                                 \
+                ::platform::EnumInfo i;                                                   \
+                i.name = QualifiedName;                                                   \
+                const std::pair<Enum, const char*> members[] = __VA_ARGS__;               \
+                for (const auto& m : members)                                             \
+                    i.members.emplace_back(static_cast<std::int64_t>(m.first), m.second); \
+                return i;                                                                 \
+            }();                                                                          \
+            return info;                                                                  \
+        }                                                                                 \
     };

@@ -4,10 +4,9 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/scene/SceneHost.h"
-#include "platform/core/Time.h"
 #include "platform/core/detail/Seconds.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/SceneHost.h"
 
 namespace platform {
 
@@ -19,7 +18,8 @@ constexpr double kDueTolerance = 1e-9;
 DelayedCallScheduler::DelayedCallScheduler(SceneHost& engine) : engine_(engine) {
     engine.AddPhaseHook(FramePhase::DelayedCalls, [this] { RunDue(); });
     engine.AddComponentStopHandler([this](Component& component, bool destroyed) {
-        if (destroyed) Cancel(component);
+        if (destroyed)
+            Cancel(component);
     });
 }
 
@@ -34,17 +34,19 @@ void DelayedCallScheduler::InvokeRepeating(Component& host, Call call, float del
     }
     double seconds = detail::SecondsFromFloat(interval);
     if (seconds < kMinRepeatInterval) {
-        engine_.log().Write(LogType::Error,
-                            "InvokeRepeating interval is shorter than a millisecond; it repeats every millisecond",
-                            &host);
+        engine_.log().Write(
+            LogType::Error,
+            "InvokeRepeating interval is shorter than a millisecond; it repeats every millisecond", &host);
         seconds = kMinRepeatInterval;
     }
     Schedule(host, std::move(call), detail::SecondsFromFloat(delay), seconds);
 }
 
 void DelayedCallScheduler::Schedule(Component& host, Call call, double delay, double interval) {
-    if (!host.IsAlive() || !call) return;
-    if (!(delay > 0.0)) delay = 0.0;  // negative and NaN alike
+    if (!host.IsAlive() || !call)
+        return;
+    if (!(delay > 0.0))
+        delay = 0.0;  // negative and NaN alike
     Entry entry{nextId_++, host.handle(), std::move(call), Time::timeAsDouble() + delay, interval};
     ++host.delayedCallCount_;
     if (running_) {
@@ -76,9 +78,11 @@ void DelayedCallScheduler::Push(Entry entry) {
 
 template <class Pred>
 void DelayedCallScheduler::EraseIf(Component& host, Pred pred) {
-    if (host.delayedCallCount_ == 0) return;
+    if (host.delayedCallCount_ == 0)
+        return;
     const std::size_t erased = std::erase_if(heap_, pred);
-    if (erased > 0) std::make_heap(heap_.begin(), heap_.end(), DueLater{});
+    if (erased > 0)
+        std::make_heap(heap_.begin(), heap_.end(), DueLater{});
     const std::size_t total = erased + std::erase_if(incoming_, pred);
     host.delayedCallCount_ -= static_cast<std::uint32_t>(total);
 }
@@ -91,14 +95,17 @@ void DelayedCallScheduler::Cancel(Component& host, const Call& call) {
     EraseIf(host, [&](const Entry& e) { return e.host == host.handle() && e.call == call; });
 }
 
-bool DelayedCallScheduler::IsInvoking(const Component& host) const { return host.delayedCallCount_ > 0; }
+bool DelayedCallScheduler::IsInvoking(const Component& host) const {
+    return host.delayedCallCount_ > 0;
+}
 
 bool DelayedCallScheduler::IsInvoking(const Component& host, const Call& call) const {
     return AnyOf(heap_, incoming_, [&](const Entry& e) { return e.host == host.handle() && e.call == call; });
 }
 
 void DelayedCallScheduler::RunDue() {
-    if (running_) return;
+    if (running_)
+        return;
     running_ = true;
     const double now = Time::timeAsDouble();
     while (!heap_.empty() && heap_.front().due <= now + kDueTolerance) {
@@ -106,7 +113,8 @@ void DelayedCallScheduler::RunDue() {
         Entry entry = std::move(heap_.back());
         heap_.pop_back();
         auto* host = static_cast<Component*>(ObjectTable::Resolve(entry.host));
-        if (!host) continue;
+        if (!host)
+            continue;
         if (!entry.call.IsCallable()) {
             --host->delayedCallCount_;
             continue;
@@ -122,7 +130,8 @@ void DelayedCallScheduler::RunDue() {
         engine_.Guard(host, [&call] { call(); });
     }
     running_ = false;
-    for (Entry& entry : incoming_) Push(std::move(entry));
+    for (Entry& entry : incoming_)
+        Push(std::move(entry));
     incoming_.clear();
 }
 

@@ -1,18 +1,19 @@
 #include "platform/scene/Routine.h"
 
+#include "platform/core/Errors.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/scene/SceneHost.h"
-#include "platform/core/Errors.h"
-#include "platform/scene/RoutineScheduler.h"
-#include "platform/core/Time.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/RoutineScheduler.h"
+#include "platform/scene/SceneHost.h"
 
 namespace platform {
 
 // ---- completion signal ----------------------------------------------------------------------
 
-CompletionSignal::~CompletionSignal() { Finish(State::Killed); }
+CompletionSignal::~CompletionSignal() {
+    Finish(State::Killed);
+}
 
 CompletionSignal::CompletionSignal(CompletionSignal&& other) noexcept
     : state_(std::exchange(other.state_, State::Pending)), watched_(std::move(other.watched_)) {}
@@ -27,22 +28,28 @@ CompletionSignal& CompletionSignal::operator=(CompletionSignal&& other) noexcept
 }
 
 void CompletionSignal::Finish(State state) {
-    if (state_ != State::Pending) return;
+    if (state_ != State::Pending)
+        return;
     state_ = state;
-    if (watched_) *watched_ = true;
+    if (watched_)
+        *watched_ = true;
 }
 
 std::shared_ptr<const bool> CompletionSignal::Watch() const {
-    if (!watched_) watched_ = std::make_shared<bool>(isDone());
+    if (!watched_)
+        watched_ = std::make_shared<bool>(isDone());
     return watched_;
 }
 
 // ---- promise ----------------------------------------------------------------------------------
 
-ObjectHandle detail::ComponentHandle(const Component& component) { return component.handle(); }
+ObjectHandle detail::ComponentHandle(const Component& component) {
+    return component.handle();
+}
 
 RoutinePromise::~RoutinePromise() {
-    if (scheduler) scheduler->Unregister(*this);
+    if (scheduler)
+        scheduler->Unregister(*this);
 }
 
 void RoutinePromise::unhandled_exception() {
@@ -92,10 +99,12 @@ RoutinePromise* RoutineAwaiter::Suspend(std::coroutine_handle<RoutinePromise> ha
 }
 
 void RoutineAwaiter::await_resume() {
-    if (!promise_) return;  // it did not suspend
+    if (!promise_)
+        return;  // it did not suspend
     promise_->running = true;
     promise_->wait.kind = RoutineWait::None;
-    if (promise_->pendingError) std::rethrow_exception(std::exchange(promise_->pendingError, nullptr));
+    if (promise_->pendingError)
+        std::rethrow_exception(std::exchange(promise_->pendingError, nullptr));
 }
 
 void TimeAwaiter::await_suspend(std::coroutine_handle<RoutinePromise> h) {
@@ -120,7 +129,8 @@ bool HandleAwaiter::Ended(const PollAwaiter& self) {
 }
 
 std::coroutine_handle<> InnerAwaiter::await_suspend(std::coroutine_handle<RoutinePromise> outer) {
-    if (!inner_) throw ArgumentNullError("routine");
+    if (!inner_)
+        throw ArgumentNullError("routine");
     RoutinePromise& o = outer.promise();
     RoutinePromise& in = inner_.handle_.promise();
     if (in.bodyOwner.slot != 0 && !ObjectTable::Resolve(in.bodyOwner)) {
@@ -142,7 +152,8 @@ void InnerAwaiter::await_resume() {
         inner_.Reset();
     }
     RoutineAwaiter::await_resume();
-    if (error) std::rethrow_exception(error);
+    if (error)
+        std::rethrow_exception(error);
 }
 
 }  // namespace detail

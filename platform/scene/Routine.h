@@ -199,15 +199,21 @@ class InnerAwaiter;
 }  // namespace detail
 
 /// Resumes in the next frame's routine pass.
-inline detail::NextFrameAwaiter NextFrame() { return {}; }
+inline detail::NextFrameAwaiter NextFrame() {
+    return {};
+}
 /// Resumes once `seconds` of scaled time have passed.
-inline detail::TimeAwaiter WaitSeconds(float seconds) { return {detail::SecondsFromFloat(seconds), true}; }
+inline detail::TimeAwaiter WaitSeconds(float seconds) {
+    return {detail::SecondsFromFloat(seconds), true};
+}
 /// Resumes once `seconds` of real time have passed, whatever the time scale.
 inline detail::TimeAwaiter WaitRealSeconds(float seconds) {
     return {detail::SecondsFromFloat(seconds), false};
 }
 /// Resumes in the end-of-frame pass.
-inline detail::FrameEndAwaiter WaitFrameEnd() { return {}; }
+inline detail::FrameEndAwaiter WaitFrameEnd() {
+    return {};
+}
 /// Resumes once `predicate()` is true (checked now, then once per frame).
 template <class F>
 detail::PredicateAwaiter<std::decay_t<F>, true> WaitUntil(F&& predicate) {
@@ -317,7 +323,8 @@ private:
     explicit Routine(std::coroutine_handle<RoutinePromise> handle) : handle_(handle) {}
     std::coroutine_handle<RoutinePromise> Release() noexcept { return std::exchange(handle_, {}); }
     void Reset() noexcept {
-        if (handle_) std::exchange(handle_, {}).destroy();
+        if (handle_)
+            std::exchange(handle_, {}).destroy();
     }
 
     std::coroutine_handle<RoutinePromise> handle_;

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/core/Errors.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/scene/SceneHost.h"
-#include "platform/core/Errors.h"
-#include "platform/core/Time.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/scene/SceneObject.h"
 
 namespace platform {
@@ -20,7 +19,8 @@ constexpr double kDeadlineTolerance = 1e-9;
 
 bool IsBusy(const RoutinePromise& root) {
     for (const RoutinePromise* p = &root; p; p = p->child) {
-        if (p->running) return true;
+        if (p->running)
+            return true;
     }
     return false;
 }
@@ -31,7 +31,8 @@ RoutineScheduler::RoutineScheduler(SceneHost& engine) : engine_(engine) {
     engine.AddPhaseHook(FramePhase::FrameEnd, [this] { ResumeFrameEnd(); });
     engine.AddComponentStopHandler([this](Component& component, bool destroyed) {
         StopAll(component);
-        if (destroyed) StopBodiesOf(component);
+        if (destroyed)
+            StopBodiesOf(component);
     });
 }
 
@@ -47,30 +48,27 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
-    if (!routine) throw ArgumentNullError("routine");
+    if (!routine)
+        throw ArgumentNullError("routine");
     if (!owner.IsAlive()) {
-        engine_.log().Write(LogType::Error,
-                            "No routine starts on a destroyed component", &owner);
+        engine_.log().Write(LogType::Error, "No routine starts on a destroyed component", &owner);
         return {};
     }
     const SceneObject& object = owner.sceneObject();
     if (object.isTemplate() || !object.activeInHierarchy()) {
-        engine_.log().Write(
-            LogType::Error,
-            "No routine starts on the inactive object '" + object.name() + "'", &owner);
+        engine_.log().Write(LogType::Error,
+                            "No routine starts on the inactive object '" + object.name() + "'", &owner);
         return {};
     }
     // The engine reports stops only for woken components: a routine of one that never woke
     // could outlive it.
     if (!owner.hasWoken()) {
-        engine_.log().Write(LogType::Error,
-                            "No routine starts on a component that has not woken", &owner);
+        engine_.log().Write(LogType::Error, "No routine starts on a component that has not woken", &owner);
         return {};
     }
-    if (const ObjectHandle body = routine.handle_.promise().bodyOwner; body.slot != 0 && !ObjectTable::Resolve(body)) {
-        engine_.log().Write(LogType::Error,
-                            "No routine starts on a member of a destroyed component",
-                            &owner);
+    if (const ObjectHandle body = routine.handle_.promise().bodyOwner;
+        body.slot != 0 && !ObjectTable::Resolve(body)) {
+        engine_.log().Write(LogType::Error, "No routine starts on a member of a destroyed component", &owner);
         return {};
     }
     detail::CallbackScope busy;
@@ -85,34 +83,41 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
 
 void RoutineScheduler::Stop(const Component& owner, RoutineHandle handle) {
     RoutinePromise* p = FindStarted(handle.id());
-    if (p && p->owner == &owner) RequestStop(*p);
+    if (p && p->owner == &owner)
+        RequestStop(*p);
 }
 
 void RoutineScheduler::StopAll(const Component& owner) {
-    if (owner.routineCount_ == 0) return;
+    if (owner.routineCount_ == 0)
+        return;
     ++iterating_;
     // Destroying a frame runs its locals' destructors, which may start or stop routines: the
     // list is read by index and re-read after every stop.
     for (std::size_t i = 0; i < slots_.size(); ++i) {
         RoutinePromise* p = slots_[i].promise;
-        if (p && p->root == p && p->owner == &owner) RequestStop(*p);
+        if (p && p->root == p && p->owner == &owner)
+            RequestStop(*p);
     }
     --iterating_;
     Compact();
 }
 
 void RoutineScheduler::StopBodiesOf(const Component& body) {
-    if (body.routineBodyCount_ == 0) return;
+    if (body.routineBodyCount_ == 0)
+        return;
     ++iterating_;
     for (std::size_t i = 0; i < slots_.size(); ++i) {
         RoutinePromise* p = slots_[i].promise;
-        if (p && p->bodyOwner == body.handle()) RequestStop(*p->root);
+        if (p && p->bodyOwner == body.handle())
+            RequestStop(*p->root);
     }
     --iterating_;
     Compact();
 }
 
-bool RoutineScheduler::IsRunning(RoutineHandle handle) const { return FindStarted(handle.id()) != nullptr; }
+bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
+    return FindStarted(handle.id()) != nullptr;
+}
 
 std::size_t RoutineScheduler::runningCount() const {
     std::size_t count = 0;
@@ -131,14 +136,16 @@ std::size_t RoutineScheduler::IndexOf(std::uint64_t id) const {
 RoutinePromise* RoutineScheduler::FindStarted(std::uint64_t id) const {
     const std::size_t index = id ? IndexOf(id) : kNoSlot;
     RoutinePromise* p = index != kNoSlot ? slots_[index].promise : nullptr;
-    if (!p || p->root != p || p->stopRequested || p->dying || Handle::from_promise(*p).done()) return nullptr;
+    if (!p || p->root != p || p->stopRequested || p->dying || Handle::from_promise(*p).done())
+        return nullptr;
     return p;
 }
 
 // A body that is another component's member is counted on that component, so that its
 // destruction finds the routines to end without a search when there are none.
 Component* RoutineScheduler::ForeignBody(const RoutinePromise& promise) {
-    if (promise.bodyOwner.slot == 0 || (promise.owner && promise.bodyOwner == promise.owner->handle())) return nullptr;
+    if (promise.bodyOwner.slot == 0 || (promise.owner && promise.bodyOwner == promise.owner->handle()))
+        return nullptr;
     return static_cast<Component*>(ObjectTable::Resolve(promise.bodyOwner));
 }
 
@@ -146,13 +153,16 @@ void RoutineScheduler::Register(RoutinePromise& promise) {
     promise.scheduler = this;
     promise.id = nextId_++;
     slots_.push_back(Slot{promise.id, &promise});
-    if (Component* body = ForeignBody(promise)) ++body->routineBodyCount_;
+    if (Component* body = ForeignBody(promise))
+        ++body->routineBodyCount_;
 }
 
 void RoutineScheduler::Unregister(RoutinePromise& promise) {
-    if (promise.root == &promise && promise.owner) --promise.owner->routineCount_;
+    if (promise.root == &promise && promise.owner)
+        --promise.owner->routineCount_;
     // Only while that component lives: once it is dead its count no longer matters.
-    if (Component* body = ForeignBody(promise)) --body->routineBodyCount_;
+    if (Component* body = ForeignBody(promise))
+        --body->routineBodyCount_;
     const std::size_t index = IndexOf(promise.id);
     if (index != kNoSlot) {
         slots_[index].promise = nullptr;
@@ -166,12 +176,14 @@ void RoutineScheduler::Run(RoutinePromise& promise) {
     // while their code runs.
     RoutinePromise& root = *promise.root;
     Handle::from_promise(promise).resume();
-    if (Handle::from_promise(root).done()) DestroyRoot(root);
+    if (Handle::from_promise(root).done())
+        DestroyRoot(root);
     FlushStops();
 }
 
 void RoutineScheduler::RequestStop(RoutinePromise& root) {
-    if (root.dying || root.stopRequested) return;
+    if (root.dying || root.stopRequested)
+        return;
     if (IsBusy(root)) {
         root.stopRequested = true;
         deferredStops_.push_back(&root);
@@ -181,36 +193,47 @@ void RoutineScheduler::RequestStop(RoutinePromise& root) {
 }
 
 void RoutineScheduler::DestroyRoot(RoutinePromise& root) {
-    if (root.dying) return;
+    if (root.dying)
+        return;
     root.dying = true;
     std::erase(deferredStops_, &root);
     Handle::from_promise(root).destroy();
 }
 
 void RoutineScheduler::FlushStops() {
-    if (deferredStops_.empty()) return;
+    if (deferredStops_.empty())
+        return;
     scratch_.assign(deferredStops_.begin(), deferredStops_.end());
     for (RoutinePromise* root : scratch_) {
         // An earlier destruction in this loop may already have taken it.
-        if (std::find(deferredStops_.begin(), deferredStops_.end(), root) == deferredStops_.end()) continue;
-        if (!IsBusy(*root)) DestroyRoot(*root);
+        if (std::find(deferredStops_.begin(), deferredStops_.end(), root) == deferredStops_.end())
+            continue;
+        if (!IsBusy(*root))
+            DestroyRoot(*root);
     }
 }
 
 bool RoutineScheduler::IsDue(RoutinePromise& p, std::int64_t frame, double time, double realTime) {
     const detail::RoutineWaitState& w = p.wait;
-    if (frame <= w.frame) return false;  // never in the frame in which it suspended
+    if (frame <= w.frame)
+        return false;  // never in the frame in which it suspended
     switch (w.kind) {
-        case detail::RoutineWait::NextFrame: return true;
-        case detail::RoutineWait::ScaledTime: return time + kDeadlineTolerance >= w.deadline;
-        case detail::RoutineWait::RealTime: return realTime + kDeadlineTolerance >= w.deadline;
-        case detail::RoutineWait::Poll: try { return w.poll(*w.pollContext);
+        case detail::RoutineWait::NextFrame:
+            return true;
+        case detail::RoutineWait::ScaledTime:
+            return time + kDeadlineTolerance >= w.deadline;
+        case detail::RoutineWait::RealTime:
+            return realTime + kDeadlineTolerance >= w.deadline;
+        case detail::RoutineWait::Poll:
+            try {
+                return w.poll(*w.pollContext);
             } catch (...) {
                 // Rethrown inside the routine, where it ends it like any escaping exception.
                 p.pendingError = std::current_exception();
                 return true;
             }
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -223,8 +246,10 @@ void RoutineScheduler::ResumeDue() {
     const std::size_t count = slots_.size();
     for (std::size_t i = 0; i < count; ++i) {
         RoutinePromise* p = slots_[i].promise;
-        if (!p || p->running || p->root->stopRequested || p->root->dying) continue;
-        if (IsDue(*p, frame, time, realTime)) Run(*p);
+        if (!p || p->running || p->root->stopRequested || p->root->dying)
+            continue;
+        if (IsDue(*p, frame, time, realTime))
+            Run(*p);
     }
     --iterating_;
     Compact();
@@ -236,15 +261,18 @@ void RoutineScheduler::ResumeFrameEnd() {
     const std::size_t count = slots_.size();
     for (std::size_t i = 0; i < count; ++i) {
         RoutinePromise* p = slots_[i].promise;
-        if (!p || p->running || p->root->stopRequested || p->root->dying) continue;
-        if (p->wait.kind == detail::RoutineWait::FrameEnd && p->wait.frameEndPass < pass) Run(*p);
+        if (!p || p->running || p->root->stopRequested || p->root->dying)
+            continue;
+        if (p->wait.kind == detail::RoutineWait::FrameEnd && p->wait.frameEndPass < pass)
+            Run(*p);
     }
     --iterating_;
     Compact();
 }
 
 void RoutineScheduler::Compact() {
-    if (iterating_ > 0 || !holes_) return;
+    if (iterating_ > 0 || !holes_)
+        return;
     holes_ = false;
     std::erase_if(slots_, [](const Slot& s) { return s.promise == nullptr; });
 }

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/LoadOperation.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/LoadOperation.h"
 #include "platform/scene/SceneObject.h"
 
 namespace platform {
@@ -84,7 +84,8 @@ public:
     static void LoadScene(const std::string& name, SceneLoadMode mode = SceneLoadMode::Single);
     static void LoadScene(int buildIndex, SceneLoadMode mode = SceneLoadMode::Single);
     /// Loads in the frame after this one; the operation reports progress and completion.
-    static LoadOperationPtr LoadSceneAsync(const std::string& name, SceneLoadMode mode = SceneLoadMode::Single);
+    static LoadOperationPtr LoadSceneAsync(const std::string& name,
+                                           SceneLoadMode mode = SceneLoadMode::Single);
     static LoadOperationPtr LoadSceneAsync(int buildIndex, SceneLoadMode mode = SceneLoadMode::Single);
     /// Destroys the scene's objects and removes it, in the frame after this one.
     static LoadOperationPtr UnloadSceneAsync(Scene& scene);
@@ -111,7 +112,8 @@ public:
         VisitObjects(false, [&](const SceneObject& o) {
             for (std::size_t i = 0; i < o.componentCount(); ++i) {
                 Component& c = o.GetComponentAt(i);
-                if (!c.IsAlive() || !c.enabled()) continue;
+                if (!c.IsAlive() || !c.enabled())
+                    continue;
                 if (auto* t = dynamic_cast<T*>(&c)) {
                     found = Ref<T>(t);
                     return false;
@@ -130,8 +132,10 @@ public:
         VisitObjects(includeInactive, [&](const SceneObject& o) {
             for (std::size_t i = 0; i < o.componentCount(); ++i) {
                 Component& c = o.GetComponentAt(i);
-                if (!c.IsAlive()) continue;
-                if (auto* t = dynamic_cast<T*>(&c)) out.emplace_back(t);
+                if (!c.IsAlive())
+                    continue;
+                if (auto* t = dynamic_cast<T*>(&c))
+                    out.emplace_back(t);
             }
             return true;
         });

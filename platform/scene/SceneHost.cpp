@@ -9,11 +9,14 @@ SceneHost* g_host = nullptr;
 }  // namespace
 
 SceneHost& SceneHost::Current() {
-    if (!g_host) throw InvalidOperationError("No engine is running");
+    if (!g_host)
+        throw InvalidOperationError("No engine is running");
     return *g_host;
 }
 
-SceneHost* SceneHost::TryCurrent() noexcept { return g_host; }
+SceneHost* SceneHost::TryCurrent() noexcept {
+    return g_host;
+}
 
 void SceneHost::Install(SceneHost* host) noexcept {
     g_host = host;

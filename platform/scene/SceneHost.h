@@ -74,7 +74,8 @@ public:
     virtual void MoveToScene(SceneObject& root, Scene& target) = 0;
     /// Inserts a fully built detached tree into `scene` (or under `parent`, in its scene), then
     /// wakes what is active in the hierarchy unless `wake` is false.
-    virtual void InsertTree(std::unique_ptr<SceneObject> root, Scene& scene, SceneObject* parent, bool wake) = 0;
+    virtual void InsertTree(std::unique_ptr<SceneObject> root, Scene& scene, SceneObject* parent,
+                            bool wake) = 0;
     /// Wakes and enables an inserted tree (what is active in the hierarchy).
     virtual void WakeTree(SceneObject& root) = 0;
 

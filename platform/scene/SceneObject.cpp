@@ -2,9 +2,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/scene/SceneHost.h"
-#include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/scene/Transform.h"
 
 namespace platform {
@@ -22,7 +21,9 @@ SceneObject::~SceneObject() {
     components_.clear();
 }
 
-Ref<SceneObject> SceneObject::Create(std::string name) { return Create(std::move(name), Ref<Transform>()); }
+Ref<SceneObject> SceneObject::Create(std::string name) {
+    return Create(std::move(name), Ref<Transform>());
+}
 
 std::unique_ptr<SceneObject> SceneObject::CreateDetached(std::string name) {
     auto object = std::make_unique<SceneObject>();
@@ -55,16 +56,20 @@ Ref<SceneObject> SceneObject::Create(std::string name, const Ref<Transform>& par
 }
 
 void SceneObject::SetActive(bool active) {
-    if (activeSelf_ == active) return;
+    if (activeSelf_ == active)
+        return;
     const bool wasActive = activeInHierarchy_;
     activeSelf_ = active;
     RefreshActiveFlags();
-    if (isTemplate() || !IsAlive()) return;
-    if (SceneHost* engine = SceneHost::TryCurrent()) engine->OnActiveChanged(*this, wasActive);
+    if (isTemplate() || !IsAlive())
+        return;
+    if (SceneHost* engine = SceneHost::TryCurrent())
+        engine->OnActiveChanged(*this, wasActive);
 }
 
 void SceneObject::SetName(std::string name) {
-    for (auto& c : components_) c->Object::SetName(name);
+    for (auto& c : components_)
+        c->Object::SetName(name);
     Object::SetName(std::move(name));
 }
 
@@ -81,7 +86,8 @@ Ref<Component> SceneObject::AddComponent(const TypeInfo& type, const std::functi
     }
     made.release();
     std::unique_ptr<Component> owned(component);
-    if (init) init(*component);
+    if (init)
+        init(*component);
     Ref<Component> ref(component);
     Attach(std::move(owned));
     return ref;
@@ -92,30 +98,39 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     raw->owner_ = this;
     raw->Object::SetName(name());
     components_.push_back(std::move(component));
-    if (SceneHost* engine = SceneHost::TryCurrent()) engine->OnComponentAttached(*raw);
+    if (SceneHost* engine = SceneHost::TryCurrent())
+        engine->OnComponentAttached(*raw);
 }
 
 void SceneObject::RefreshActiveFlags() {
     activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
-    for (auto& child : children_) child->RefreshActiveFlags();
+    for (auto& child : children_)
+        child->RefreshActiveFlags();
 }
 
 SceneObject& SceneObject::root() {
     SceneObject* o = this;
-    while (o->parent_) o = o->parent_;
+    while (o->parent_)
+        o = o->parent_;
     return *o;
 }
 
-void SceneObject::VisitSubtree(bool includeInactive, const std::function<bool(const SceneObject&)>& visit) const {
+void SceneObject::VisitSubtree(bool includeInactive,
+                               const std::function<bool(const SceneObject&)>& visit) const {
     VisitImpl(includeInactive, visit);
 }
 
-bool SceneObject::VisitImpl(bool includeInactive, const std::function<bool(const SceneObject&)>& visit) const {
-    if (!IsAlive()) return true;
-    if (!includeInactive && !activeInHierarchy_) return true;
-    if (!visit(*this)) return false;
+bool SceneObject::VisitImpl(bool includeInactive,
+                            const std::function<bool(const SceneObject&)>& visit) const {
+    if (!IsAlive())
+        return true;
+    if (!includeInactive && !activeInHierarchy_)
+        return true;
+    if (!visit(*this))
+        return false;
     for (const auto& child : children_) {
-        if (!child->VisitImpl(includeInactive, visit)) return false;
+        if (!child->VisitImpl(includeInactive, visit))
+            return false;
     }
     return true;
 }

@@ -139,8 +139,7 @@ std::string FormatComposite(std::string_view composite, std::initializer_list<Fo
         }
         ++i;
         if (index >= args.size()) {
-            throw FormatError(
-                "A format item names an argument that is not there.");
+            throw FormatError("A format item names an argument that is not there.");
         }
         std::string text = (args.begin() + index)->ToText(itemFormat);
         if (alignment > 0) {

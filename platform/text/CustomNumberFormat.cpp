@@ -201,7 +201,8 @@ std::string Emit(const DecimalDigits& value, const Layout& l, std::string_view s
     bool exponentDone = false;
     for (std::size_t i = 0; i < section.size();) {
         const char c = section[i];
-        if (const PatternPiece piece = ReadPatternPiece(section, i); piece.kind != PatternPiece::Kind::Plain) {
+        if (const PatternPiece piece = ReadPatternPiece(section, i);
+            piece.kind != PatternPiece::Kind::Plain) {
             out.append(piece.literal);
             i += piece.length;
             continue;

@@ -72,8 +72,7 @@ std::int64_t Clamp(std::int64_t ticks) {
 
 DateTime::DateTime(std::int64_t ticks, DateTimeKind kind) : ticks_(ticks), kind_(kind) {
     if (ticks < 0 || ticks > kMaxTicks) {
-        throw ArgumentOutOfRangeError("ticks",
-                                      "The tick count lies outside the range of dates.");
+        throw ArgumentOutOfRangeError("ticks", "The tick count lies outside the range of dates.");
     }
 }
 
@@ -81,20 +80,17 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
                    DateTimeKind kind)
     : kind_(kind) {
     if (year < 1 || year > 9999) {
-        throw ArgumentOutOfRangeError(
-            "year", "The year, month and day do not name a representable date.");
+        throw ArgumentOutOfRangeError("year", "The year, month and day do not name a representable date.");
     }
     if (month < 1 || month > 12) {
-        throw ArgumentOutOfRangeError(
-            "month", "The year, month and day do not name a representable date.");
+        throw ArgumentOutOfRangeError("month", "The year, month and day do not name a representable date.");
     }
     if (day < 1 || day > DaysInMonth(year, month)) {
-        throw ArgumentOutOfRangeError(
-            "day", "The year, month and day do not name a representable date.");
+        throw ArgumentOutOfRangeError("day", "The year, month and day do not name a representable date.");
     }
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) {
-        throw ArgumentOutOfRangeError(
-            "", "The hour, minute and second do not name a representable time of day.");
+        throw ArgumentOutOfRangeError("",
+                                      "The hour, minute and second do not name a representable time of day.");
     }
     if (millisecond < 0 || millisecond > 999) {
         throw ArgumentOutOfRangeError("millisecond", "Milliseconds run from 0 to 999.");
@@ -151,16 +147,14 @@ DateTime DateTime::date() const {
 
 DateTime DateTime::AddTicks(std::int64_t ticks) const {
     if (ticks > kMaxTicks - ticks_ || ticks < -ticks_) {
-        throw ArgumentOutOfRangeError("value",
-                                      "The result lies outside the range of dates.");
+        throw ArgumentOutOfRangeError("value", "The result lies outside the range of dates.");
     }
     return DateTime(ticks_ + ticks, kind_, 0);
 }
 
 DateTime DateTime::Subtract(TimeSpan span) const {
     if (span.ticks() == INT64_MIN) {
-        throw ArgumentOutOfRangeError("value",
-                                      "The result lies outside the range of dates.");
+        throw ArgumentOutOfRangeError("value", "The result lies outside the range of dates.");
     }
     return AddTicks(-span.ticks());
 }
@@ -190,8 +184,7 @@ DateTime DateTime::AddMonths(int months) const {
     int year = c.year + (index >= 0 ? index / 12 : (index - 11) / 12);
     const int month = ((index % 12) + 12) % 12 + 1;
     if (year < 1 || year > 9999) {
-        throw ArgumentOutOfRangeError("months",
-                                      "The result lies outside the range of dates.");
+        throw ArgumentOutOfRangeError("months", "The result lies outside the range of dates.");
     }
     const int day = std::min(c.day, DaysInMonth(year, month));
     return DateTime(DayNumber(year, month, day) * TimeSpan::kTicksPerDay + ticks_ % TimeSpan::kTicksPerDay,

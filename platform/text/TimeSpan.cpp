@@ -56,8 +56,7 @@ TimeSpan TimeSpan::FromMilliseconds(double milliseconds) {
 
 TimeSpan TimeSpan::Duration() const {
     if (ticks_ == INT64_MIN) {
-        throw OverflowError(
-            "The shortest time span has no positive counterpart.");
+        throw OverflowError("The shortest time span has no positive counterpart.");
     }
     return TimeSpan(ticks_ < 0 ? -ticks_ : ticks_);
 }

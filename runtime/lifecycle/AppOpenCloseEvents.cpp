@@ -2,17 +2,17 @@
 
 #include <string>
 
-#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/engine/Engine.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "runtime/lifecycle/InternetTime.h"
-#include "runtime/startup/KeepFirstInstance.h"
 #include "runtime/lifecycle/LocalPrefsValue.h"
 #include "runtime/savedata/LocalPrefsUtils.h"
 #include "runtime/savedata/SaveDataFacade.h"
+#include "runtime/startup/KeepFirstInstance.h"
 
 KELMO_REGISTER_TYPE(VeskaEngine::AppOpenCloseEvents)
 
@@ -113,7 +113,8 @@ void AppOpenCloseEvents::UpdateAppOpenLength(float dt) {
 }
 
 void AppOpenCloseEvents::OnSave() {
-    _pSavedAppOpenLength(static_cast<float>(static_cast<double>(_pSavedAppOpenLength()) + _appOpenLengthSinceSave));
+    _pSavedAppOpenLength(
+        static_cast<float>(static_cast<double>(_pSavedAppOpenLength()) + _appOpenLengthSinceSave));
     _appOpenLengthSinceSave = 0;
 }
 

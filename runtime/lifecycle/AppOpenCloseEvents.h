@@ -22,12 +22,12 @@
 
 #include "platform/core/Delegate.h"
 #include "platform/core/Event.h"
-#include "runtime/lifecycle/EnsuringEvent.h"
 #include "platform/core/Ref.h"
 #include "platform/reflect/Reflection.h"
 #include "platform/scene/Component.h"
 #include "platform/text/DateTime.h"
 #include "platform/text/TimeSpan.h"
+#include "runtime/lifecycle/EnsuringEvent.h"
 
 namespace VeskaEngine {
 

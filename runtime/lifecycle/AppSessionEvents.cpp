@@ -2,14 +2,14 @@
 
 #include "platform/content/Instantiate.h"
 #include "platform/content/Resources.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "runtime/lifecycle/AppOpenCloseEvents.h"
-#include "runtime/startup/KeepFirstInstance.h"
 #include "runtime/savedata/LocalPrefsUtils.h"
+#include "runtime/startup/KeepFirstInstance.h"
 
 KELMO_REGISTER_TYPE(VeskaEngine::AppSessionEvents)
 
@@ -119,7 +119,8 @@ void AppSessionEvents::ResumeSession() {
 }
 
 void AppSessionEvents::OnWake() {
-    if (!VeskaEngine::KeepFirstInstance(_instance, *this, std::string(LOG_TAG) + "Singleton instance already exists")) {
+    if (!VeskaEngine::KeepFirstInstance(_instance, *this,
+                                        std::string(LOG_TAG) + "Singleton instance already exists")) {
         return;
     }
     AppOpenCloseEvents::_pOnAppOpen() += platform::Bind(*this, &AppSessionEvents::OnAppOpened);

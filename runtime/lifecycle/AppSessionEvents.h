@@ -20,10 +20,10 @@
 
 #include "platform/core/Delegate.h"
 #include "platform/core/Event.h"
-#include "runtime/lifecycle/EnsuringEvent.h"
 #include "platform/core/Ref.h"
 #include "platform/reflect/Reflection.h"
 #include "platform/scene/Component.h"
+#include "runtime/lifecycle/EnsuringEvent.h"
 #include "runtime/lifecycle/LocalPrefsValue.h"
 #include "runtime/lifecycle/SessionOpenTime.h"
 

@@ -1,12 +1,12 @@
 #include "runtime/lifecycle/FirstLaunchChecker.h"
 
-#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/Scene.h"
-#include "runtime/startup/KeepFirstInstance.h"
 #include "runtime/lifecycle/LocalPrefsValue.h"
 #include "runtime/savedata/LocalPrefsUtils.h"
+#include "runtime/startup/KeepFirstInstance.h"
 
 KELMO_REGISTER_TYPE(VeskaEngine::FirstLaunchChecker)
 

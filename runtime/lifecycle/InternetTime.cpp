@@ -5,9 +5,9 @@
 #include <string>
 #include <utility>
 
-#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/engine/Engine.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpOperation.h"
 #include "platform/net/HttpRequest.h"

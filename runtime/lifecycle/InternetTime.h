@@ -24,9 +24,9 @@
 
 #include "platform/core/Delegate.h"
 #include "platform/core/Ref.h"
-#include "platform/scene/Routine.h"
 #include "platform/reflect/Reflection.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Routine.h"
 #include "platform/text/DateTime.h"
 #include "runtime/startup/EInitializeType.h"
 #include "runtime/startup/InitialisationProxy.h"

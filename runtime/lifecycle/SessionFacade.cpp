@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Scene.h"
 #include "runtime/lifecycle/AppOpenCloseEvents.h"
-#include "runtime/startup/KeepFirstInstance.h"
 #include "runtime/savedata/SaveDataFacade.h"
+#include "runtime/startup/KeepFirstInstance.h"
 
 KELMO_REGISTER_TYPE(VeskaEngine::SessionFacade)
 
@@ -84,7 +84,8 @@ InitialisationState SessionFacade::updateInitialisation() {
 }
 
 void SessionFacade::OnWake() {
-    if (!VeskaEngine::KeepFirstInstance(_instance, *this, std::string(LOG_TAG) + "Singleton instance already exists")) {
+    if (!VeskaEngine::KeepFirstInstance(_instance, *this,
+                                        std::string(LOG_TAG) + "Singleton instance already exists")) {
         return;
     }
     InitialisationObject::OnWake();

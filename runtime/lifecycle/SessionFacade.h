@@ -21,9 +21,9 @@
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/reflect/Reflection.h"
-#include "runtime/startup/InitialisationObject.h"
 #include "runtime/lifecycle/SessionOpenTime.h"
 #include "runtime/savedata/SaveDataValue.h"
+#include "runtime/startup/InitialisationObject.h"
 
 namespace VeskaEngine {
 

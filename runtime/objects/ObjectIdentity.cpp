@@ -30,7 +30,8 @@ detail::IdentityTables& ComponentWithId::_tables() {
 }
 
 void ComponentWithId::EnsureId() {
-    if (!_id.empty()) return;
+    if (!_id.empty())
+        return;
     auto generated = detail::GenerateIdentity();
     _id = generated.id;
     _createdAtTicks = generated.createdAtTicks;
@@ -46,7 +47,8 @@ detail::IdentityTables& DataAssetWithId::_tables() {
 platform::Ref<DataAssetWithId> DataAssetWithId::GetObjectWithId(const std::string& id) {
     auto& tables = _tables();
     auto it = tables.stringToObject.find(id);
-    if (it == tables.stringToObject.end()) return {};
+    if (it == tables.stringToObject.end())
+        return {};
     return platform::RefCast<DataAssetWithId>(it->second);
 }
 
@@ -57,7 +59,9 @@ void DataAssetWithId::Generate() {
     _internalIdWasUpdated = true;
 }
 
-void DataAssetWithId::Register(bool replace) { detail::Register(_tables(), *this, _id, replace); }
+void DataAssetWithId::Register(bool replace) {
+    detail::Register(_tables(), *this, _id, replace);
+}
 
 void DataAssetWithId::ProcessRegistration() {
     auto& tables = _tables();

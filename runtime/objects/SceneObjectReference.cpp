@@ -12,7 +12,8 @@ std::string SceneObjectReference::_pName() const {
 }
 
 SceneObjectReference* SceneObjectReference::Lookup(const std::string& name) {
-    if (name.empty()) return nullptr;
+    if (name.empty())
+        return nullptr;
     auto& references = _sReferencesDict();
     auto it = references.find(name);
     return it == references.end() ? nullptr : it->second.Get();
@@ -20,7 +21,8 @@ SceneObjectReference* SceneObjectReference::Lookup(const std::string& name) {
 
 platform::Ref<platform::SceneObject> SceneObjectReference::FindSceneObject(const std::string& name) {
     SceneObjectReference* ref = Lookup(name);
-    return ref ? platform::Ref<platform::SceneObject>(ref->sceneObject()) : platform::Ref<platform::SceneObject>();
+    return ref ? platform::Ref<platform::SceneObject>(ref->sceneObject())
+               : platform::Ref<platform::SceneObject>();
 }
 
 void SceneObjectReference::RegisterReference(SceneObjectReference& ref) {
@@ -42,10 +44,12 @@ void SceneObjectReference::UnregisterReference(SceneObjectReference& ref) {
         return;
     }
     // A duplicate that was never registered must not remove the entry of the one that was.
-    if (it->second == platform::Ref<SceneObjectReference>(ref)) references.erase(it);
+    if (it->second == platform::Ref<SceneObjectReference>(ref))
+        references.erase(it);
 }
 
-bool SceneObjectReference::DoesReferenceMatchType(const SceneObjectReference& ref, const platform::TypeInfo& type) {
+bool SceneObjectReference::DoesReferenceMatchType(const SceneObjectReference& ref,
+                                                  const platform::TypeInfo& type) {
     return ref._type && ref._type->IsA(type);
 }
 
@@ -60,6 +64,8 @@ void SceneObjectReference::OnWake() {
     RegisterReference(*this);
 }
 
-void SceneObjectReference::OnDestroy() { UnregisterReference(*this); }
+void SceneObjectReference::OnDestroy() {
+    UnregisterReference(*this);
+}
 
 KELMO_REGISTER_TYPE(SceneObjectReference)

@@ -25,7 +25,8 @@ public:
     template <class T>
     static platform::Ref<T> FindComponent(const std::string& name) {
         SceneObjectReference* ref = Lookup(name);
-        if (!ref) return {};
+        if (!ref)
+            return {};
         if (ref->_component && DoesReferenceMatchType(*ref, T::StaticType())) {
             return platform::RefCast<T>(ref->_component);
         }
@@ -36,7 +37,8 @@ public:
     static void UnregisterReference(SceneObjectReference& ref);
     /// `type` is the reference's type, or a class or interface it derives from or implements.
     static bool DoesReferenceMatchType(const SceneObjectReference& ref, const platform::TypeInfo& type);
-    static bool DoesReferenceExactlyMatchType(const SceneObjectReference& ref, const platform::TypeInfo& type);
+    static bool DoesReferenceExactlyMatchType(const SceneObjectReference& ref,
+                                              const platform::TypeInfo& type);
 
     std::string _nameOverride;
     platform::Ref<platform::Component> _component;

@@ -24,18 +24,18 @@
 #include <string>
 
 #include "platform/core/Delegate.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Ref.h"
+#include "platform/engine/Engine.h"
 #include "platform/reflect/Reflection.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
-#include "runtime/startup/EInitializeType.h"
-#include "runtime/startup/InitialisationProxy.h"
-#include "runtime/startup/InitialisationState.h"
 #include "runtime/pools/IObjectDestroyer.h"
 #include "runtime/pools/LinkedList.h"
 #include "runtime/pools/PrefabPool.h"
+#include "runtime/startup/EInitializeType.h"
+#include "runtime/startup/InitialisationProxy.h"
+#include "runtime/startup/InitialisationState.h"
 
 namespace VeskaEngine {
 

@@ -84,7 +84,8 @@ public:
     }
 
     void Clear() {
-        while (_head) Remove(*_head);
+        while (_head)
+            Remove(*_head);
     }
 
 private:
@@ -95,7 +96,8 @@ private:
 
 template <class T>
 LinkedListNode<T>::~LinkedListNode() {
-    if (_list) _list->Remove(*this);
+    if (_list)
+        _list->Remove(*this);
 }
 
 }  // namespace VeskaEngine

@@ -42,14 +42,16 @@ public:
     /// The item free the longest, now active; null (T{}) when none is free.
     T Allocate() {
         Node* node = _freeList.First();
-        if (!node) return T{};
+        if (!node)
+            return T{};
         _freeList.Remove(*node);
         _activeList.AddLast(*node);
         return node->Value();
     }
 
     void Free(T obj) {
-        if (obj == T{}) return;
+        if (obj == T{})
+            return;
         Node* node = GetActiveListNode(obj);
         if (!node || node->List() != &_activeList) {
             platform::Log::Warning("[ObjectPool] Free: the item is not active in this pool; ignored");
@@ -66,16 +68,19 @@ public:
     }
 
     void FreeSome(const std::function<bool(const T&)>& wantFreePred) {
-        if (!wantFreePred) return;
+        if (!wantFreePred)
+            return;
         for (Node* node = _activeList.First(); node;) {
             Node* next = node->Next();
-            if (wantFreePred(node->Value())) FreeNode(*node);
+            if (wantFreePred(node->Value()))
+                FreeNode(*node);
             node = next;
         }
     }
 
     void FreeAll() {
-        while (!_activeList.Empty()) FreeNode(*_activeList.First());
+        while (!_activeList.Empty())
+            FreeNode(*_activeList.First());
     }
 
     int Size() const { return _freeList.Count() + _activeList.Count(); }
@@ -106,7 +111,8 @@ protected:
     /// The active node carrying `obj` (first equal item from the head), or null.
     virtual Node* GetActiveListNode(const T& obj) {
         for (Node* node = _activeList.First(); node; node = node->Next()) {
-            if (node->Value() == obj) return node;
+            if (node->Value() == obj)
+                return node;
         }
         return nullptr;
     }
@@ -121,8 +127,10 @@ private:
     }
 
     void EnsureInternalAllocFree() {
-        if (!_internalAlloc) _internalAlloc = [] { return T{}; };
-        if (!_internalFree) _internalFree = [](T) {};
+        if (!_internalAlloc)
+            _internalAlloc = [] { return T{}; };
+        if (!_internalFree)
+            _internalFree = [](T) {};
     }
 
     void SetSize(int newSize) {
@@ -182,9 +190,9 @@ template <class T>
 class ObjectPoolFF : public ObjectPool<T> {
 public:
     using Base = ObjectPool<T>;
-    using typename Base::Node;
     using typename Base::DInternalAlloc;
     using typename Base::DInternalFree;
+    using typename Base::Node;
 
     // The base grows only after construction here, so that the items' own nodes are used.
     ObjectPoolFF(int size, DInternalAlloc internalAllocFn, DInternalFree internalFreeFn)
@@ -194,7 +202,8 @@ public:
 
 protected:
     Node* InitListNode(T obj) override {
-        if (obj == T{}) return Base::InitListNode(std::move(obj));
+        if (obj == T{})
+            return Base::InitListNode(std::move(obj));
         return &obj->_pObjectPoolListNode();
     }
     // Returns the item's own node; `Free` then checks that it is in the active list.

@@ -2,9 +2,9 @@
 
 #include "foundation/extensions/GeneralExtensions.h"
 #include "platform/content/Instantiate.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/engine/Engine.h"
 
 using platform::Component;
 using platform::Log;
@@ -21,7 +21,8 @@ void PrefabPool::InstanceData::_pCallbackComponents(std::vector<Ref<Component>> 
 }
 
 const std::vector<Ref<PrefabPool::IPoolCallbacks>>& PrefabPool::InstanceData::_pCallbacks() {
-    if (!_callbacks) CheckCacheCallbacks();
+    if (!_callbacks)
+        CheckCacheCallbacks();
     return *_callbacks;
 }
 
@@ -33,8 +34,9 @@ void PrefabPool::InstanceData::CheckCacheCallbacks() {
         if (callback) {
             callbacks[i] = Ref<IPoolCallbacks>(callback);
         } else {
-            Log::Error(std::string(LOG_TAG) + "InstanceData.CheckCacheCallbacks: Component[" + std::to_string(i) +
-                       "]: '" + (component ? component->ToString() : std::string("null")) +
+            Log::Error(std::string(LOG_TAG) + "InstanceData.CheckCacheCallbacks: Component[" +
+                       std::to_string(i) + "]: '" +
+                       (component ? component->ToString() : std::string("null")) +
                        "' does not inherit IPoolComponents interface");
         }
     }
@@ -47,7 +49,8 @@ template <class F>
 void ForEachCallbackLastFirst(PrefabPool::InstanceData& record, F&& call) {
     const auto& callbacks = record._pCallbacks();
     for (std::size_t i = callbacks.size(); i-- > 0;) {
-        if (PrefabPool::IPoolCallbacks* c = callbacks[i].Get()) call(*c);
+        if (PrefabPool::IPoolCallbacks* c = callbacks[i].Get())
+            call(*c);
     }
 }
 }  // namespace
@@ -71,7 +74,9 @@ void PrefabPool::Reflect(platform::TypeBuilder<PrefabPool>& t) {
     t.Field("_instanceDatas", &PrefabPool::_instanceDatas, platform::kSerialized);
 }
 
-std::string PrefabPool::_pLogTag() const { return "[PrefabPool:" + sceneObject().name() + "] "; }
+std::string PrefabPool::_pLogTag() const {
+    return "[PrefabPool:" + sceneObject().name() + "] ";
+}
 
 bool PrefabPool::_pCanGrow() const {
     return _onInstantiateFailed == EInstantiateFailedPolicy::GROW_BY_ONE ||
@@ -80,27 +85,33 @@ bool PrefabPool::_pCanGrow() const {
 }
 
 void PrefabPool::OnWake() {
-    if (_initType == VeskaEngine::EInitializeType::AWAKE) Initialize();
+    if (_initType == VeskaEngine::EInitializeType::AWAKE)
+        Initialize();
 }
 
 void PrefabPool::OnStart() {
-    if (_initType == VeskaEngine::EInitializeType::START) Initialize();
+    if (_initType == VeskaEngine::EInitializeType::START)
+        Initialize();
 }
 
 void PrefabPool::SafeInitialize() {
-    if (_initType == VeskaEngine::EInitializeType::MANUAL) Initialize();
+    if (_initType == VeskaEngine::EInitializeType::MANUAL)
+        Initialize();
 }
 
 Transform& PrefabPool::Container() {
-    if (Transform* container = _instanceContainerOverride.Get()) return *container;
+    if (Transform* container = _instanceContainerOverride.Get())
+        return *container;
     return transform();
 }
 
 void PrefabPool::Initialize() {
-    if (_isInitialized) return;
+    if (_isInitialized)
+        return;
     if (_isCreateOffline) {
         _records.clear();
-        for (const InstanceData& data : _instanceDatas) _records.push_back(std::make_shared<InstanceData>(data));
+        for (const InstanceData& data : _instanceDatas)
+            _records.push_back(std::make_shared<InstanceData>(data));
         FinaliseRecords();
     } else {
         CreateRecords();
@@ -110,16 +121,20 @@ void PrefabPool::Initialize() {
     _poolFeedIndex = 0;
     _instancePool = std::make_unique<VeskaEngine::ObjectPool<RecordPtr>>(
         static_cast<int>(_records.size()),
-        [this]() -> RecordPtr { return _poolFeedIndex < _records.size() ? _records[_poolFeedIndex++] : nullptr; },
+        [this]() -> RecordPtr {
+            return _poolFeedIndex < _records.size() ? _records[_poolFeedIndex++] : nullptr;
+        },
         nullptr);
-    if (_isTrackUsage) _usageData = UsageData{_instancePool->FreeCount(), 0};
+    if (_isTrackUsage)
+        _usageData = UsageData{_instancePool->FreeCount(), 0};
     _isInitialized = true;
 }
 
 void PrefabPool::CreateRecords() {
     _records.clear();
     for (const PrefabInfo& row : _prefabs) {
-        if (!row._prefab.IsSet()) continue;
+        if (!row._prefab.IsSet())
+            continue;
         for (int i = 0; i < row._count; ++i) {
             RecordPtr record = CreateInstance(row._prefab, true);
             if (!record) {
@@ -131,7 +146,8 @@ void PrefabPool::CreateRecords() {
             _records.push_back(record);
         }
     }
-    if (_isShuffleInstances) Extensions::Shuffle(_records);
+    if (_isShuffleInstances)
+        Extensions::Shuffle(_records);
     FinaliseRecords();
 }
 
@@ -140,33 +156,41 @@ void PrefabPool::FinaliseRecords() {
     _growCloneInstanceIdx = 0;
     _instanceDataDict.clear();
     for (const RecordPtr& record : _records) {
-        if (record->_instance.IsSet()) _instanceDataDict[record->_instance.InstanceId()] = record;
+        if (record->_instance.IsSet())
+            _instanceDataDict[record->_instance.InstanceId()] = record;
     }
     _hasInstanceDataDict = true;
 }
 
 PrefabPool::RecordPtr PrefabPool::CreateInstance(const Ref<SceneObject>& source, bool fromTemplate) {
     SceneObject* src = source.Get();
-    if (!src) return nullptr;
+    if (!src)
+        return nullptr;
     const bool reactivate = fromTemplate && src->activeSelf();
-    if (reactivate) src->SetActive(false);  // the copy starts inactive
+    if (reactivate)
+        src->SetActive(false);  // the copy starts inactive
     Ref<SceneObject> copy;
     try {
         copy = platform::Instantiate(source, &Container());
     } catch (const std::exception& e) {
         Log::Exception(e, this);
     }
-    if (reactivate && source) source->SetActive(true);
-    if (!copy) return nullptr;
+    if (reactivate && source)
+        source->SetActive(true);
+    if (!copy)
+        return nullptr;
     auto record = std::make_shared<InstanceData>();
     record->_instance = copy;
-    if (fromTemplate) record->_prefab = source;
-    if (!_instanceName.empty()) copy->SetName(_instanceName);
+    if (fromTemplate)
+        record->_prefab = source;
+    if (!_instanceName.empty())
+        copy->SetName(_instanceName);
     _OnInstanceCreated.Raise(copy);
     std::vector<Ref<Component>> callbacks;
     for (std::size_t i = 0; i < copy->componentCount(); ++i) {
         Component& c = copy->GetComponentAt(i);
-        if (dynamic_cast<IPoolCallbacks*>(&c)) callbacks.emplace_back(c);
+        if (dynamic_cast<IPoolCallbacks*>(&c))
+            callbacks.emplace_back(c);
     }
     record->_pCallbackComponents(std::move(callbacks));
     ForEachCallbackLastFirst(*record, [this](IPoolCallbacks& c) { c.OnInstantiated(*this); });
@@ -188,14 +212,16 @@ void PrefabPool::SetFreeState(InstanceData& record) {
 
 void PrefabPool::SetAllocatedState(InstanceData& record) {
     if (_isEnableDefaultInstanceStateSetting) {
-        if (SceneObject* instance = record._instance.Get()) instance->SetActive(true);
+        if (SceneObject* instance = record._instance.Get())
+            instance->SetActive(true);
     }
     _OnSetInstanceStateAllocated.Raise(record._instance);
 }
 
 PrefabPool::RecordPtr PrefabPool::TakeRecord() {
     RecordPtr record = _instancePool->Allocate();
-    if (!record) return nullptr;
+    if (!record)
+        return nullptr;
     if (_usageData && _instancePool->FreeCount() < _usageData->_minFreeCount) {
         _usageData->_minFreeCount = _instancePool->FreeCount();
     }
@@ -206,13 +232,21 @@ PrefabPool::RecordPtr PrefabPool::TakeRecord() {
 PrefabPool::RecordPtr PrefabPool::Grow() {
     int count = 0;
     switch (_onInstantiateFailed) {
-        case EInstantiateFailedPolicy::GROW_BY_ONE: count = 1; break;
-        case EInstantiateFailedPolicy::GROW_BY_ORIG: count = _origInstanceCount; break;
-        case EInstantiateFailedPolicy::GROW_DOUBLE: count = static_cast<int>(_records.size()); break;
-        default: break;
+        case EInstantiateFailedPolicy::GROW_BY_ONE:
+            count = 1;
+            break;
+        case EInstantiateFailedPolicy::GROW_BY_ORIG:
+            count = _origInstanceCount;
+            break;
+        case EInstantiateFailedPolicy::GROW_DOUBLE:
+            count = static_cast<int>(_records.size());
+            break;
+        default:
+            break;
     }
     // A pool without instances has nothing to clone.
-    if (count <= 0 || _origInstanceCount <= 0) return nullptr;
+    if (count <= 0 || _origInstanceCount <= 0)
+        return nullptr;
     for (int i = 0; i < count; ++i) {
         const RecordPtr& model = _records[static_cast<std::size_t>(_growCloneInstanceIdx)];
         const bool fromTemplate = model->_prefab.IsSet();
@@ -226,7 +260,8 @@ PrefabPool::RecordPtr PrefabPool::Grow() {
         }
         _records.push_back(record);
         _instanceDataDict[record->_instance.InstanceId()] = record;
-        if (++_growCloneInstanceIdx >= _origInstanceCount) _growCloneInstanceIdx = 0;
+        if (++_growCloneInstanceIdx >= _origInstanceCount)
+            _growCloneInstanceIdx = 0;
     }
     _instancePool->Size(_instancePool->Size() + count);
     if (_usageData) {
@@ -242,7 +277,8 @@ PrefabPool::RecordPtr PrefabPool::Grow() {
 }
 
 Ref<SceneObject> PrefabPool::AllocateFromPool(std::optional<platform::Vector3> position,
-                                              std::optional<platform::Quaternion> rotation, Transform* parent) {
+                                              std::optional<platform::Quaternion> rotation,
+                                              Transform* parent) {
     if (!_isInitialized) {
         Log::Error(_pLogTag() + "Not initialized", &sceneObject());
         return {};
@@ -256,12 +292,15 @@ Ref<SceneObject> PrefabPool::AllocateFromPool(std::optional<platform::Vector3> p
             record = Grow();
         }
     }
-    if (!record) return {};
+    if (!record)
+        return {};
     SceneObject* instance = record->_instance.Get();
     if (instance) {
         Transform& t = instance->transform();
-        if (position) t.SetPosition(*position);
-        if (rotation) t.SetRotation(*rotation);
+        if (position)
+            t.SetPosition(*position);
+        if (rotation)
+            t.SetRotation(*rotation);
         if (parent) {
             const platform::Vector3 scale = t.localScale();
             t.SetParent(parent, true);
@@ -273,7 +312,8 @@ Ref<SceneObject> PrefabPool::AllocateFromPool(std::optional<platform::Vector3> p
 }
 
 PrefabPool::InstanceData* PrefabPool::GetInstanceData(const Ref<SceneObject>& instance) {
-    if (!instance.IsSet()) return nullptr;
+    if (!instance.IsSet())
+        return nullptr;
     if (!_hasInstanceDataDict) {
         Log::Error(std::string(LOG_TAG) + "GetInstanceData: No instance data dict");
         return nullptr;
@@ -283,9 +323,11 @@ PrefabPool::InstanceData* PrefabPool::GetInstanceData(const Ref<SceneObject>& in
 }
 
 bool PrefabPool::IsActive(const InstanceData& record) const {
-    if (!_instancePool) return false;
+    if (!_instancePool)
+        return false;
     for (auto* node = _instancePool->ActiveList().First(); node; node = node->Next()) {
-        if (node->Value().get() == &record) return true;
+        if (node->Value().get() == &record)
+            return true;
     }
     return false;
 }
@@ -293,8 +335,8 @@ bool PrefabPool::IsActive(const InstanceData& record) const {
 void PrefabPool::ReturnToPool(const Ref<SceneObject>& instance) {
     InstanceData* record = GetInstanceData(instance);
     if (!record) {
-        Log::Error(std::string(LOG_TAG) + "ReturnToPool: Unexpected instance: " +
-                   (instance ? instance->ToString() : std::string()));
+        Log::Error(std::string(LOG_TAG) +
+                   "ReturnToPool: Unexpected instance: " + (instance ? instance->ToString() : std::string()));
         return;
     }
     ForEachCallbackLastFirst(*record, [](IPoolCallbacks& c) { c.OnReturnToPool(); });
@@ -307,25 +349,29 @@ void PrefabPool::ReturnToPool(const Ref<SceneObject>& instance) {
 }
 
 void PrefabPool::ReturnAllToPool() {
-    if (!_isInitialized) return;
+    if (!_isInitialized)
+        return;
     // Walk a snapshot: a return-on-disable during the free-state step moves records meanwhile.
     std::vector<RecordPtr> active;
     _instancePool->ActiveObjects([&](const RecordPtr& r) { active.push_back(r); });
-    for (const RecordPtr& r : active) ForEachCallbackLastFirst(*r, [](IPoolCallbacks& c) { c.OnReturnToPool(); });
-    for (const RecordPtr& r : active) SetFreeState(*r);
+    for (const RecordPtr& r : active)
+        ForEachCallbackLastFirst(*r, [](IPoolCallbacks& c) { c.OnReturnToPool(); });
+    for (const RecordPtr& r : active)
+        SetFreeState(*r);
     _instancePool->FreeAll();
 }
 
 void PrefabPool::ReportUsage() const {
-    if (!_usageData || _records.empty()) return;
+    if (!_usageData || _records.empty())
+        return;
     if (static_cast<int>(_records.size()) > _origInstanceCount) {
-        Log::Info(_pLogTag() + "- Has grown " + std::to_string(_usageData->_growCount) +
-                  " times; currSize=" + std::to_string(_records.size()) +
-                  ", origSize=" + std::to_string(_origInstanceCount));
+        Log::Info(_pLogTag() + "- Has grown " + std::to_string(_usageData->_growCount) + " times; currSize=" +
+                  std::to_string(_records.size()) + ", origSize=" + std::to_string(_origInstanceCount));
     } else if (_usageData->_minFreeCount <= 0) {
         Log::Info(_pLogTag() + "- Has Used ALL Allocations, Consider Raising");
     } else {
-        Log::Info(_pLogTag() + "- Has NOT Used Some Allocations: " + std::to_string(_usageData->_minFreeCount));
+        Log::Info(_pLogTag() +
+                  "- Has NOT Used Some Allocations: " + std::to_string(_usageData->_minFreeCount));
     }
 }
 
@@ -346,7 +392,8 @@ bool PrefabPool::OfflineCreateInstances() {
     }
     CreateRecords();
     _instanceDatas.clear();
-    for (const RecordPtr& r : _records) _instanceDatas.push_back(*r);
+    for (const RecordPtr& r : _records)
+        _instanceDatas.push_back(*r);
     return true;
 }
 
@@ -359,7 +406,8 @@ bool PrefabPool::OfflineDestroyInstances() {
         Log::Error(_pLogTag() + "Offline destroy not allowed by settings", &sceneObject());
         return false;
     }
-    for (const RecordPtr& r : _records) platform::DestroyNow(r->_instance);
+    for (const RecordPtr& r : _records)
+        platform::DestroyNow(r->_instance);
     _records.clear();
     _instanceDatas.clear();
     _instanceDataDict.clear();
@@ -379,17 +427,21 @@ void PoolItem::Reflect(platform::TypeBuilder<PoolItem>& t) {
 }
 
 void PoolItem::ReturnToPool() {
-    if (PrefabPool* pool = _pool.Get()) pool->ReturnToPool(Ref<SceneObject>(sceneObject()));
+    if (PrefabPool* pool = _pool.Get())
+        pool->ReturnToPool(Ref<SceneObject>(sceneObject()));
 }
 
 void PoolItem::OnDisable() {
-    if (_poolReturn == EPoolReturn::ON_DISABLE && !sceneObject().activeInHierarchy()) ReturnToPool();
+    if (_poolReturn == EPoolReturn::ON_DISABLE && !sceneObject().activeInHierarchy())
+        ReturnToPool();
 }
 
 void PoolItem::OnFrame() {
-    if (_poolReturn != EPoolReturn::LIFE_TIME) return;
+    if (_poolReturn != EPoolReturn::LIFE_TIME)
+        return;
     _timer += platform::Time::deltaTime();
-    if (_timer >= _lifeTime) ReturnToPool();
+    if (_timer >= _lifeTime)
+        ReturnToPool();
 }
 
 // ---- BasicPrefabInstantiator ---------------------------------------------------------------
@@ -408,7 +460,8 @@ Ref<platform::Object> BasicPrefabInstantiator::CreateInstance() {
 }
 
 void BasicPrefabInstantiator::DestroyInstance(const Ref<platform::Object>& inst) {
-    if (!inst) return;
+    if (!inst)
+        return;
     platform::Destroy(inst);
 }
 

@@ -18,10 +18,9 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
-#include "runtime/startup/EInitializeType.h"
 #include "runtime/pools/IObjectInstantiator.h"
 #include "runtime/pools/ObjectPool.h"
-
+#include "runtime/startup/EInitializeType.h"
 
 class PrefabPool : public platform::Component, public VeskaEngine::IObjectInstantiator {
     KELMO_OBJECT(PrefabPool, platform::Component, "PrefabPool", VeskaEngine::IObjectInstantiator)
@@ -29,7 +28,13 @@ public:
     static constexpr const char* LOG_TAG = "[PrefabPool] ";
 
     /// What to do when no instance is free; any other value behaves as FAIL.
-    enum class EInstantiateFailedPolicy { FAIL = 0, USE_OLDEST = 1, GROW_BY_ONE = 2, GROW_BY_ORIG = 3, GROW_DOUBLE = 4 };
+    enum class EInstantiateFailedPolicy {
+        FAIL = 0,
+        USE_OLDEST = 1,
+        GROW_BY_ONE = 2,
+        GROW_BY_ORIG = 3,
+        GROW_DOUBLE = 4
+    };
 
     /// What an instance's components hear of its pool life.
     class IPoolCallbacks {
@@ -107,17 +112,20 @@ public:
     int _pPoolSize() const { return static_cast<int>(_records.size()); }
     int _pActiveCount() const { return _instancePool ? _instancePool->ActiveCount() : 0; }
     bool _pCanGrow() const;
-    bool _pCanReuseInstances() const override { return _onInstantiateFailed == EInstantiateFailedPolicy::USE_OLDEST; }
+    bool _pCanReuseInstances() const override {
+        return _onInstantiateFailed == EInstantiateFailedPolicy::USE_OLDEST;
+    }
 
     void Initialize();
     void SafeInitialize();
-    platform::Ref<platform::SceneObject> AllocateFromPool(std::optional<platform::Vector3> position = std::nullopt,
-                                                          std::optional<platform::Quaternion> rotation = std::nullopt,
-                                                          platform::Transform* parent = nullptr);
+    platform::Ref<platform::SceneObject> AllocateFromPool(
+        std::optional<platform::Vector3> position = std::nullopt,
+        std::optional<platform::Quaternion> rotation = std::nullopt, platform::Transform* parent = nullptr);
     void ReturnToPool(const platform::Ref<platform::SceneObject>& instance);
     void ReturnAllToPool();
     platform::Ref<platform::SceneObject> Instantiate() { return AllocateFromPool(); }
-    platform::Ref<platform::SceneObject> Instantiate(platform::Vector3 position, platform::Quaternion rotation) {
+    platform::Ref<platform::SceneObject> Instantiate(platform::Vector3 position,
+                                                     platform::Quaternion rotation) {
         return AllocateFromPool(position, rotation);
     }
     void Destroy(const platform::Ref<platform::SceneObject>& instance) { ReturnToPool(instance); }

@@ -47,7 +47,8 @@ public:
     /// Caches `value`; false (nothing to write) when the cache already holds an equal value.
     /// A write before any read is always a change.
     bool Set(T value) {
-        if (_hasValue && HandleValueEquals(_value, value)) return false;
+        if (_hasValue && HandleValueEquals(_value, value))
+            return false;
         _hasValue = true;
         _value = std::move(value);
         return true;

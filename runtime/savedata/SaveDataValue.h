@@ -67,8 +67,9 @@ public:
                         saveOnSet) {}
 
     ValueT _pValue() {
-        return _cache.Get([&] { return SaveDataFacade::HasKey(_key, _group.get()); },
-                          [&](ValueT defaultValue) { return _getValue(_key, std::move(defaultValue), _group.get()); });
+        return _cache.Get(
+            [&] { return SaveDataFacade::HasKey(_key, _group.get()); },
+            [&](ValueT defaultValue) { return _getValue(_key, std::move(defaultValue), _group.get()); });
     }
 
     void _pValue(ValueT value) {

@@ -4,8 +4,11 @@
 
 KELMO_REGISTER_TYPE(UpdateForwarder)
 
-void UpdateForwarder::OnWake() { platform::Scenes::MarkSurvivor(platform::Ref<platform::Object>(this)); }
+void UpdateForwarder::OnWake() {
+    platform::Scenes::MarkSurvivor(platform::Ref<platform::Object>(this));
+}
 
 void UpdateForwarder::OnFrame() {
-    if (OnUpdateFunction.IsCallable()) OnUpdateFunction();
+    if (OnUpdateFunction.IsCallable())
+        OnUpdateFunction();
 }

@@ -2,6 +2,10 @@
 
 #include "diagnostics/device/TolvakBuildInfo.h"
 
-std::string AppVersionFacade::_pAppVersionString() { return TolvakBuildInfo::_pBundleVersion(); }
+std::string AppVersionFacade::_pAppVersionString() {
+    return TolvakBuildInfo::_pBundleVersion();
+}
 
-std::optional<AppVersion> AppVersionFacade::_pAppVersion() { return AppVersion::Parse(_pAppVersionString()); }
+std::optional<AppVersion> AppVersionFacade::_pAppVersion() {
+    return AppVersion::Parse(_pAppVersionString());
+}

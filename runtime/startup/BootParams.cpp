@@ -5,9 +5,12 @@
 namespace {
 
 int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -55,7 +58,8 @@ std::optional<std::string> BootParams::GetBootParam(std::string_view value, bool
 
 std::string BootParams::ValidateURL(std::string_view url) {
     std::string unescaped = Unescape(url);
-    if (unescaped.rfind("http", 0) == 0) return unescaped;
+    if (unescaped.rfind("http", 0) == 0)
+        return unescaped;
     std::string address = ReplaceAll(FULL_DATA_PATH(), "%20", " ");
     address.push_back('/');
     return address.append(unescaped);

@@ -18,7 +18,8 @@ public:
     /// existing registration (even the same object) warns and replaces it.
     static void Register(const platform::Ref<T>& instance) {
         if (instance.IsSet() && _instance.IsSet()) {
-            platform::Log::Warning("Overwritten pre-existing singleton reference for " + platform::TypeName<T>());
+            platform::Log::Warning("Overwritten pre-existing singleton reference for " +
+                                   platform::TypeName<T>());
         }
         _instance = instance;
     }

@@ -11,14 +11,19 @@ KELMO_REGISTER_TYPE(InitialisationFacade)
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
-bool IsNumbered(std::string_view name) { return !name.empty() && IsDigit(name.front()); }
+bool IsNumbered(std::string_view name) {
+    return !name.empty() && IsDigit(name.front());
+}
 
 // Reads the digit run at `pos` (empty at the end or at a non-digit) and leaves `pos` after it.
 std::string_view ReadDigits(std::string_view name, std::size_t& pos) {
     const std::size_t begin = pos;
-    while (pos < name.size() && IsDigit(name[pos])) ++pos;
+    while (pos < name.size() && IsDigit(name[pos]))
+        ++pos;
     return name.substr(begin, pos - begin);
 }
 
@@ -27,32 +32,39 @@ std::string_view ReadDigits(std::string_view name, std::size_t& pos) {
 int CompareDigitRuns(std::string_view a, std::string_view b) {
     auto trim = [](std::string_view s) {
         std::size_t zeros = 0;
-        while (zeros < s.size() && s[zeros] == '0') ++zeros;
+        while (zeros < s.size() && s[zeros] == '0')
+            ++zeros;
         return s.substr(zeros);
     };
     a = trim(a);
     b = trim(b);
-    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
     const int c = a.compare(b);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-bool NextIsDot(std::string_view name, std::size_t pos) { return pos < name.size() && name[pos] == '.'; }
+bool NextIsDot(std::string_view name, std::size_t pos) {
+    return pos < name.size() && name[pos] == '.';
+}
 
 }  // namespace
 
 int InitialisationFacade::CompareNumberPrefix(std::string_view a, std::string_view b) {
     const bool aNumbered = IsNumbered(a);
     const bool bNumbered = IsNumbered(b);
-    if (!aNumbered || !bNumbered) return aNumbered == bNumbered ? 0 : (aNumbered ? 1 : -1);
+    if (!aNumbered || !bNumbered)
+        return aNumbered == bNumbered ? 0 : (aNumbered ? 1 : -1);
     std::size_t pa = 0;
     std::size_t pb = 0;
     while (true) {
         const int c = CompareDigitRuns(ReadDigits(a, pa), ReadDigits(b, pb));
-        if (c != 0) return c;
+        if (c != 0)
+            return c;
         if (NextIsDot(a, pa)) {
             ++pa;
-            if (NextIsDot(b, pb)) ++pb;
+            if (NextIsDot(b, pb))
+                ++pb;
         } else if (NextIsDot(b, pb)) {
             ++pb;
         } else {
@@ -64,7 +76,8 @@ int InitialisationFacade::CompareNumberPrefix(std::string_view a, std::string_vi
 void InitialisationFacade::OnInitialise() {
     VeskaMonoSingleton::OnInitialise();
     _jobManager = std::make_unique<JobManager>(this);
-    _jobManager->_pOnAllJobsFinished().Subscribe(platform::Bind(*this, &InitialisationFacade::OnAllJobsFinished));
+    _jobManager->_pOnAllJobsFinished().Subscribe(
+        platform::Bind(*this, &InitialisationFacade::OnAllJobsFinished));
 }
 
 void InitialisationFacade::OnStart() {
@@ -76,34 +89,43 @@ void InitialisationFacade::OnStart() {
         auto job = self.GetChild(i).FindComponent<InitialisationObject>();
         // A proxy that refused its target at its wake must hold nothing back.
         const auto proxy = platform::RefCast<InitialisationProxy>(job);
-        if (proxy && proxy->_pTargetRejected()) continue;
-        if (job) addToQueue(job);
+        if (proxy && proxy->_pTargetRejected())
+            continue;
+        if (job)
+            addToQueue(job);
     }
 }
 
 void InitialisationFacade::OnFrame() {
-    if (_jobManager) _jobManager->Update();
+    if (_jobManager)
+        _jobManager->Update();
 }
 
 void InitialisationFacade::addToQueue(const platform::Ref<InitialisationObject>& obj) {
-    if (!obj) return;
+    if (!obj)
+        return;
     if (std::find(_objects.begin(), _objects.end(), obj) == _objects.end()) {
         _objects.push_back(obj);
-        if (_orderByNumberPrefix) OrderByNumberPrefix();
+        if (_orderByNumberPrefix)
+            OrderByNumberPrefix();
     }
-    if (!_jobManager) return;
+    if (!_jobManager)
+        return;
     _jobManager->RegisterJob(obj.Get(), false);
     // Copied: a dependency's own queueing may not touch this list, but a callback could.
     const std::vector<platform::Ref<InitialisationObject>> depends = obj->_initDepends;
     for (const auto& dep : depends) {
-        if (dep) _jobManager->AddDependency(obj.Get(), dep.Get());
+        if (dep)
+            _jobManager->AddDependency(obj.Get(), dep.Get());
     }
     _jobManager->EnableJob(obj.Get());
 }
 
 void InitialisationFacade::removeFromQueue(const platform::Ref<InitialisationObject>& obj) {
-    if (!obj) return;
-    if (_jobManager) _jobManager->UnregisterJob(obj.Get());
+    if (!obj)
+        return;
+    if (_jobManager)
+        _jobManager->UnregisterJob(obj.Get());
     std::erase(_objects, obj);
 }
 
@@ -140,11 +162,13 @@ void InitialisationFacade::OrderByNumberPrefix() {
 }
 
 void InitialisationFacade::OnAllJobsFinished() {
-    Log("All jobs finished after " + std::to_string(platform::Time::realTime() - _queueStartTime) + " s", this);
+    Log("All jobs finished after " + std::to_string(platform::Time::realTime() - _queueStartTime) + " s",
+        this);
     _onFinished.Raise();
     _onFinished.Clear();
 }
 
 void InitialisationFacade::Log(const std::string& message, const platform::Object* context) {
-    if constexpr (DO_DEBUG) platform::Log::Info("[InitialisationFacade] " + message, context);
+    if constexpr (DO_DEBUG)
+        platform::Log::Info("[InitialisationFacade] " + message, context);
 }

@@ -8,9 +8,11 @@
 KELMO_REGISTER_TYPE(InitialisationProxy)
 
 bool InitialisationProxy::IsProxied(const platform::Ref<platform::Component>& component) {
-    if (!component) return false;
+    if (!component)
+        return false;
     for (const auto& proxy : component->sceneObject().FindComponents<InitialisationProxy>()) {
-        if (proxy->_targetScript == component) return true;
+        if (proxy->_targetScript == component)
+            return true;
     }
     return false;
 }
@@ -30,18 +32,21 @@ void InitialisationProxy::OnWake() {
 }
 
 void InitialisationProxy::OnDestroy() {
-    if (_target) _target->_pInitialisationState(InitialisationState::FINISHED);
+    if (_target)
+        _target->_pInitialisationState(InitialisationState::FINISHED);
     InitialisationObject::OnDestroy();
 }
 
 void InitialisationProxy::startInitialising() {
-    if (!_target) return;
+    if (!_target)
+        return;
     _target->OnStartInitialising();
     _currentState = _target->_pInitialisationState();
 }
 
 InitialisationState InitialisationProxy::updateInitialisation() {
-    if (!_target) return _currentState;
+    if (!_target)
+        return _currentState;
     _currentState = _target->OnUpdateInitialising();
     return _currentState;
 }

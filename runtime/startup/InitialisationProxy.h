@@ -2,8 +2,8 @@
 // InitialisationProxy: a start-up job that drives another component, its `_targetScript`,
 // through the ITarget interface, for components that derive from another base class.
 // - Wake: a target that does not implement ITarget logs an error and the proxy is not queued
-//   (it holds nothing back, also as a child of the facade); otherwise the target's state is set to WAITING_TO_START and the
-//   proxy queues itself. Without a target the proxy queues itself and never starts.
+//   (it holds nothing back, also as a child of the facade); otherwise the target's state is set to
+//   WAITING_TO_START and the proxy queues itself. Without a target the proxy queues itself and never starts.
 // - Start and update forward to the target and copy its state; destroying the proxy sets the
 //   target's state to FINISHED.
 

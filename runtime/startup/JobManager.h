@@ -73,7 +73,7 @@ public:
     private:
         friend class JobManager;
         platform::Ref<platform::Object> _object;  // set when the job is an engine object
-        bool _cycleReported = false;               // named in a logged dependency cycle
+        bool _cycleReported = false;              // named in a logged dependency cycle
     };
 
     static constexpr const char* LOG_TAG = "[JobManager] ";

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Ref.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Scene.h"
 
 namespace VeskaEngine {

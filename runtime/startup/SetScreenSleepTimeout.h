@@ -12,7 +12,10 @@ public:
 
     /// The two special values; the field holds an integer, so a designer may also store a
     /// positive number of seconds.
-    enum ESleepTimeout : int { NEVER_SLEEP = platform::Screen::kNeverSleep, SYSTEM_SETTING = platform::Screen::kSystemSetting };
+    enum ESleepTimeout : int {
+        NEVER_SLEEP = platform::Screen::kNeverSleep,
+        SYSTEM_SETTING = platform::Screen::kSystemSetting
+    };
 
     int _sleepTimeout = SYSTEM_SETTING;
 

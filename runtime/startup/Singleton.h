@@ -15,13 +15,15 @@ public:
     /// Stores `inst` in `instanceRef` when `inst` is set and `instanceRef` is not; otherwise
     /// changes nothing and returns false.
     static bool Set(platform::Ref<T>& instanceRef, const platform::Ref<T>& inst) {
-        if (!inst.IsSet() || instanceRef.IsSet()) return false;
+        if (!inst.IsSet() || instanceRef.IsSet())
+            return false;
         instanceRef = inst;
         return true;
     }
     /// Clears `instanceRef` when `inst` is set and is the very object it holds; otherwise false.
     static bool Unset(platform::Ref<T>& instanceRef, const platform::Ref<T>& inst) {
-        if (!inst.IsSet() || !(instanceRef == inst)) return false;
+        if (!inst.IsSet() || !(instanceRef == inst))
+            return false;
         instanceRef.Reset();
         return true;
     }

@@ -4,4 +4,6 @@
 
 KELMO_REGISTER_TYPE(SurviveSceneLoads)
 
-void SurviveSceneLoads::OnWake() { platform::Scenes::MarkSurvivor(platform::Ref<platform::Object>(this)); }
+void SurviveSceneLoads::OnWake() {
+    platform::Scenes::MarkSurvivor(platform::Ref<platform::Object>(this));
+}

@@ -18,5 +18,6 @@ void VeskaDataAssetReference::OnDestroy() {
     // read, so its destroy must not throw away what the cache holds.
     const bool wasInstance = IsSingletonInstance();
     VeskaMonoSingleton::OnDestroy();
-    if (wasInstance) _dataAssetsArray.reset();
+    if (wasInstance)
+        _dataAssetsArray.reset();
 }

@@ -15,17 +15,21 @@
 #include "runtime/startup/VeskaMonoSingleton.h"
 
 class VeskaDataAssetReference : public VeskaMonoSingleton<VeskaDataAssetReference> {
-    KELMO_OBJECT(VeskaDataAssetReference, VeskaMonoSingleton<VeskaDataAssetReference>, "VeskaDataAssetReference")
+    KELMO_OBJECT(VeskaDataAssetReference, VeskaMonoSingleton<VeskaDataAssetReference>,
+                 "VeskaDataAssetReference")
 public:
     VeskaDataAssetReference() = default;
 
     /// The first live data asset of type T (or derived from T) in the reference list, or empty.
     template <class T>
     static platform::Ref<T> GetDataAsset() {
-        if (!_dataAssetsArray) _dataAssetsArray = GetAllDataAssets();
+        if (!_dataAssetsArray)
+            _dataAssetsArray = GetAllDataAssets();
         for (const auto& asset : *_dataAssetsArray) {
-            if (!asset) continue;
-            if (auto found = platform::RefCast<T>(asset)) return found;
+            if (!asset)
+                continue;
+            if (auto found = platform::RefCast<T>(asset))
+                return found;
         }
         return {};
     }

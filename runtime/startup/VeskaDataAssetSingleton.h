@@ -18,16 +18,20 @@ class VeskaDataAssetSingleton : public platform::DataAsset {
     KELMO_OBJECT(VeskaDataAssetSingleton, platform::DataAsset, "VeskaEngine.VeskaDataAssetSingleton")
 public:
     static platform::Ref<T> _pInstance() {
-        if (_instance) return _instance;
+        if (_instance)
+            return _instance;
         _instance = platform::Resources::Load<T>(platform::SimpleTypeName<T>());
-        if (!_instance) _instance = VeskaDataAssetReference::GetDataAsset<T>();
+        if (!_instance)
+            _instance = VeskaDataAssetReference::GetDataAsset<T>();
         if (!_instance) {
-            platform::Log::Warning("VeskaDataAssetSingleton instance of type [" + platform::TypeName<T>() +
-                                   "] couldn't be found. Does it exist? Is it in a Resources folder, or has it "
-                                   "been added to the VeskaDataAssetReference?");
+            platform::Log::Warning(
+                "VeskaDataAssetSingleton instance of type [" + platform::TypeName<T>() +
+                "] couldn't be found. Does it exist? Is it in a Resources folder, or has it "
+                "been added to the VeskaDataAssetReference?");
             _instance = platform::DataAsset::Create<T>();
         }
-        if (_instance) static_cast<VeskaDataAssetSingleton*>(_instance.Get())->Initialise();
+        if (_instance)
+            static_cast<VeskaDataAssetSingleton*>(_instance.Get())->Initialise();
         return _instance;
     }
     static bool _pExists() { return static_cast<bool>(_instance); }

@@ -20,9 +20,9 @@
 
 #include "platform/content/Instantiate.h"
 #include "platform/content/Resources.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Ref.h"
+#include "platform/engine/Engine.h"
 #include "platform/reflect/Reflection.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Scene.h"
@@ -88,12 +88,15 @@ private:
 
 template <class T>
 platform::Ref<T> VeskaMonoSingleton<T>::_pInstance() {
-    if (_hasBeenFinalDestroyed) return {};
-    if (_instance) return _instance;
+    if (_hasBeenFinalDestroyed)
+        return {};
+    if (_instance)
+        return _instance;
 
     _instance = platform::Scenes::FindFirstActive<T>();
     if (!_instance) {
-        const auto templateRoot = platform::Resources::Load<platform::SceneObject>(platform::SimpleTypeName<T>());
+        const auto templateRoot =
+            platform::Resources::Load<platform::SceneObject>(platform::SimpleTypeName<T>());
         if (templateRoot) {
             const auto copy = platform::Instantiate(templateRoot);
             _instance = copy->template FindComponent<T>();
@@ -104,14 +107,16 @@ platform::Ref<T> VeskaMonoSingleton<T>::_pInstance() {
         _instance = created->template AddComponent<T>();
     }
     // The wake of a created instance may have ended in the Final state.
-    if (!_instance) return {};
+    if (!_instance)
+        return {};
 
     if (!_hasBeenInitialised) {
         VeskaMonoSingleton* instance = AsBase(_instance.Get());
         if (instance->_isAutoInitialise) {
             instance->Initialise();
         } else {
-            platform::Log::Error(platform::TypeName<T>() + " was not initialised before it's instance was accessed!");
+            platform::Log::Error(platform::TypeName<T>() +
+                                 " was not initialised before it's instance was accessed!");
         }
     }
     return _instance;
@@ -119,14 +124,17 @@ platform::Ref<T> VeskaMonoSingleton<T>::_pInstance() {
 
 template <class T>
 void VeskaMonoSingleton<T>::OnWake() {
-    if (_surviveSceneLoads) platform::Scenes::MarkSurvivor(platform::Ref<platform::Object>(this));
+    if (_surviveSceneLoads)
+        platform::Scenes::MarkSurvivor(platform::Ref<platform::Object>(this));
 
     if (!_instance && !_hasBeenFinalDestroyed) {
         _instance = Self();
-        if (_isAutoInitialise && !_hasBeenInitialised) Initialise();
+        if (_isAutoInitialise && !_hasBeenInitialised)
+            Initialise();
         return;
     }
-    if (_instance == Self()) return;
+    if (_instance == Self())
+        return;
     if (!_instance) {
         // Final: there is no instance left to ask, and this one may not take its place.
         platform::Log::Warning(platform::TypeName<T>() +
@@ -142,7 +150,8 @@ void VeskaMonoSingleton<T>::OnWake() {
 
 template <class T>
 void VeskaMonoSingleton<T>::OnDestroy() {
-    if (!(_instance == Self())) return;
+    if (!(_instance == Self()))
+        return;
     _instance.Reset();
     _hasBeenFinalDestroyed = !_allowBeingDestroyed;
     _hasBeenInitialised = false;

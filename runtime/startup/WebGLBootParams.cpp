@@ -9,4 +9,6 @@ void WebGLBootParams::OnWake() {
     platform::Scenes::MarkSurvivor(platform::Ref<platform::Object>(this));
 }
 
-void WebGLBootParams::startInitialising() { _currentState = InitialisationState::FINISHED; }
+void WebGLBootParams::startInitialising() {
+    _currentState = InitialisationState::FINISHED;
+}

@@ -9,7 +9,8 @@ namespace {
 TEST(HostOptions, ParsesFramesDataDirAssetsAndSeed) {
     std::string error;
     auto options = ParseHostOptions(
-        {"--frames", "42", "--data-dir", "/tmp/x", "--assets", "/opt/content", "--seed", "4294967295"}, error);
+        {"--frames", "42", "--data-dir", "/tmp/x", "--assets", "/opt/content", "--seed", "4294967295"},
+        error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->frames, 42);
     EXPECT_EQ(options->dataDir, "/tmp/x");
@@ -42,9 +43,21 @@ TEST(HostOptions, ContentIsLookedForInTheInstalledLayoutThenTheDevelopmentFolder
 
 TEST(HostOptions, RefusesMalformedArguments) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--frames"}, {"--frames", "0"}, {"--frames", "-3"}, {"--frames", "12x"}, {"--frames", "99999999999"},
-        {"--data-dir"}, {"--data-dir", ""}, {"--unknown"}, {"--assets"}, {"--assets", ""},
-        {"--seed"}, {"--seed", "-1"}, {"--seed", "4294967296"}, {"--seed", "12x"}, {"--seed", ""},
+        {"--frames"},
+        {"--frames", "0"},
+        {"--frames", "-3"},
+        {"--frames", "12x"},
+        {"--frames", "99999999999"},
+        {"--data-dir"},
+        {"--data-dir", ""},
+        {"--unknown"},
+        {"--assets"},
+        {"--assets", ""},
+        {"--seed"},
+        {"--seed", "-1"},
+        {"--seed", "4294967296"},
+        {"--seed", "12x"},
+        {"--seed", ""},
     };
     for (const auto& args : cases) {
         std::string error;

@@ -36,12 +36,15 @@ std::string ReadFile(const fs::path& file) {
     return text.str();
 }
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 // A run of the program with its output (stdout and stderr together).
 class Kelmo {
 public:
-    explicit Kelmo(std::vector<std::string> args, bool unprivileged = false, std::string program = KELMO_EXECUTABLE)
+    explicit Kelmo(std::vector<std::string> args, bool unprivileged = false,
+                   std::string program = KELMO_EXECUTABLE)
         : outputFile_((fs::path(outputDir_.path()) / "output.txt").string()) {
         args.insert(args.begin(), std::move(program));
         ChildProcess::Options options;
@@ -75,7 +78,9 @@ std::vector<std::string> Args(const std::string& dataDir, int frames, std::vecto
     return args;
 }
 
-fs::path StoreFile(const std::string& dataDir) { return fs::path(dataDir) / SqlitePrefsStore::kDefaultFileName; }
+fs::path StoreFile(const std::string& dataDir) {
+    return fs::path(dataDir) / SqlitePrefsStore::kDefaultFileName;
+}
 
 // The source tree's content, copied to a folder of the test's own.
 struct ContentCopy {
@@ -102,8 +107,8 @@ TEST(HostStartUp, ADataFolderOrStoreThatCannotBeUsedStopsBeforeTheFirstFrame) {
              ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
          },
          "database is locked"},
-        {"store without permission",
-         [](const std::string& dataDir) { chmod(StoreFile(dataDir).c_str(), 0); }, "Permission denied", true},
+        {"store without permission", [](const std::string& dataDir) { chmod(StoreFile(dataDir).c_str(), 0); },
+         "Permission denied", true},
         {"read-only data folder",
          [](const std::string& dataDir) {
              chmod(StoreFile(dataDir).c_str(), 0666);
@@ -164,7 +169,8 @@ TEST(HostStartUp, ASecondProgramOnTheSameDataFolderExitsNamingIt) {
     ASSERT_TRUE(first.WaitUntilRunningFrames()) << first.output();
     Kelmo second(Args(dir.path(), 30));
     EXPECT_EQ(second.Wait(), 1);
-    EXPECT_TRUE(Contains(second.output(), "The data folder \"" + dir.path() + "\" is in use")) << second.output();
+    EXPECT_TRUE(Contains(second.output(), "The data folder \"" + dir.path() + "\" is in use"))
+        << second.output();
     EXPECT_FALSE(Contains(second.output(), "start-up [frame")) << second.output();
 
     first.child().Signal(SIGTERM);
@@ -182,17 +188,27 @@ TEST(HostStartUp, ContentThatDoesNotLoadStopsWithOneErrorNamingFileAndPlace) {
     };
     const Case cases[] = {
         {"boot scene missing", "scenes/Boot.json", nullptr, {"assets/scenes/Boot.json: file not found"}},
-        {"boot scene malformed", "scenes/Boot.json", "{ \"objects\": [ { \"name\": ",
+        {"boot scene malformed",
+         "scenes/Boot.json",
+         "{ \"objects\": [ { \"name\": ",
          {"assets/scenes/Boot.json: malformed JSON"}},
-        {"boot scene names an unknown type", "scenes/Boot.json",
+        {"boot scene names an unknown type",
+         "scenes/Boot.json",
          R"({ "objects": [ { "name": "A" }, { "name": "B", "components": [ { "type": "NoSuchType" } ] } ] })",
          {"assets/scenes/Boot.json: objects[1].components[0].type: unknown type 'NoSuchType'"}},
-        {"empty scene list", "scenes/index.json", R"({ "scenes": [] })",
+        {"empty scene list",
+         "scenes/index.json",
+         R"({ "scenes": [] })",
          {"the build's scene list (assets/scenes/index.json) is empty"}},
-        {"scene list entry that is no text", "scenes/index.json", R"({ "scenes": [ 7 ] })",
+        {"scene list entry that is no text",
+         "scenes/index.json",
+         R"({ "scenes": [ 7 ] })",
          {"scenes[0]: expected a scene name, found an integer"}},
-        {"null tag in the project settings", "project.json", R"({ "tags": [ "None", null ] })",
-         {"project.json: tags[1]: expected a string, found null", "project settings (project.json) were refused"}},
+        {"null tag in the project settings",
+         "project.json",
+         R"({ "tags": [ "None", null ] })",
+         {"project.json: tags[1]: expected a string, found null",
+          "project settings (project.json) were refused"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -275,8 +291,8 @@ TEST(HostStartUp, StoredDatesAreRealAndASeedMakesAReplay) {
 
     const auto real = platform::DateTime::TryParseExact(closedTime({}), "MM/dd/yyyy HH:mm:ss");
     ASSERT_TRUE(real);
-    const double secondsFromNow =
-        (platform::DateTime::Now().ticks() - real->ticks()) / static_cast<double>(platform::TimeSpan::kTicksPerSecond);
+    const double secondsFromNow = (platform::DateTime::Now().ticks() - real->ticks()) /
+                                  static_cast<double>(platform::TimeSpan::kTicksPerSecond);
     EXPECT_NEAR(secondsFromNow, 0, 120);
 }
 

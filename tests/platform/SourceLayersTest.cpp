@@ -26,8 +26,8 @@ const std::vector<std::vector<std::string>> kLibraryLayers = {
 
 // The engine's own folders, bottom first.
 const std::vector<std::string> kEngineFolders = {
-    "core", "math", "text", "json", "io", "crypto", "reflect", "scene", "prefs",
-    "net", "content", "device", "render", "physics", "ui", "engine",
+    "core",  "math", "text",    "json",   "io",     "crypto",  "reflect", "scene",
+    "prefs", "net",  "content", "device", "render", "physics", "ui",      "engine",
 };
 
 // Engine headers that only the engine layer (and its tests) may include.
@@ -36,7 +36,8 @@ const std::vector<std::string> kEngineInternalHeaders = {"platform/scene/SceneHo
 int LibraryLayer(const std::string& topFolder) {
     for (std::size_t i = 0; i < kLibraryLayers.size(); ++i) {
         const auto& layer = kLibraryLayers[i];
-        if (std::find(layer.begin(), layer.end(), topFolder) != layer.end()) return static_cast<int>(i);
+        if (std::find(layer.begin(), layer.end(), topFolder) != layer.end())
+            return static_cast<int>(i);
     }
     return -1;
 }
@@ -48,7 +49,8 @@ int EngineFolder(const std::string& folder) {
 
 std::vector<std::string> PathParts(const std::string& path) {
     std::vector<std::string> parts;
-    for (const auto& p : fs::path(path)) parts.push_back(p.string());
+    for (const auto& p : fs::path(path))
+        parts.push_back(p.string());
     return parts;
 }
 
@@ -62,10 +64,12 @@ std::vector<Include> ProjectIncludes(const fs::path& root, const std::vector<std
     static const std::regex includeLine(R"re(^\s*#\s*include\s*"([^"]+)")re");
     std::vector<Include> out;
     for (const auto& folder : folders) {
-        if (!fs::exists(root / folder)) continue;
+        if (!fs::exists(root / folder))
+            continue;
         for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
             const auto ext = entry.path().extension();
-            if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+            if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp"))
+                continue;
             std::ifstream in(entry.path());
             std::string text;
             int line = 0;
@@ -85,28 +89,38 @@ std::vector<Include> ProjectIncludes(const fs::path& root, const std::vector<std
 std::string Violation(const Include& inc) {
     const auto from = PathParts(inc.file);
     const auto to = PathParts(inc.target);
-    if (from.empty() || to.empty()) return {};
+    if (from.empty() || to.empty())
+        return {};
     const bool fromTests = from[0] == "tests";
     // A test folder mirrors the sources: tests/<folder>/… stands where <folder> stands.
-    const std::vector<std::string> source = fromTests ? std::vector<std::string>(from.begin() + 1, from.end()) : from;
-    if (source.empty()) return {};
-    if (to[0] == "tests") return fromTests ? std::string() : "a source includes a test file";
+    const std::vector<std::string> source =
+        fromTests ? std::vector<std::string>(from.begin() + 1, from.end()) : from;
+    if (source.empty())
+        return {};
+    if (to[0] == "tests")
+        return fromTests ? std::string() : "a source includes a test file";
     const int fromLayer = LibraryLayer(source[0]);
     const int toLayer = LibraryLayer(to[0]);
-    if (toLayer < 0) return {};
-    if (fromLayer >= 0 && toLayer > fromLayer) return "includes from a higher library (" + to[0] + ")";
+    if (toLayer < 0)
+        return {};
+    if (fromLayer >= 0 && toLayer > fromLayer)
+        return "includes from a higher library (" + to[0] + ")";
     if (source[0] != "platform") {
         for (const auto& internal : kEngineInternalHeaders) {
-            if (inc.target == internal) return "includes an engine-internal header";
+            if (inc.target == internal)
+                return "includes an engine-internal header";
         }
     }
     // Tests of an engine folder may use the folders above it to drive it.
     if (!fromTests && fromLayer == 0 && toLayer == 0 && source.size() > 2 && to.size() > 2) {
         const int a = EngineFolder(source[1]);
         const int b = EngineFolder(to[1]);
-        if (a < 0) return "platform/" + source[1] + " is not in the engine's folder order";
-        if (b < 0) return "platform/" + to[1] + " is not in the engine's folder order";
-        if (b > a) return "includes from a higher engine folder (platform/" + to[1] + ")";
+        if (a < 0)
+            return "platform/" + source[1] + " is not in the engine's folder order";
+        if (b < 0)
+            return "platform/" + to[1] + " is not in the engine's folder order";
+        if (b > a)
+            return "includes from a higher engine folder (platform/" + to[1] + ")";
     }
     return {};
 }
@@ -115,13 +129,14 @@ std::string Violation(const Include& inc) {
 
 TEST(SourceLayers, EveryIncludePointsDown) {
     const fs::path root = kelmo::test::EngineHarness::SourcePath("");
-    const auto includes = ProjectIncludes(
-        root, {"platform", "foundation", "runtime", "ui", "content", "diagnostics", "game", "app", "tests", "bench"});
+    const auto includes = ProjectIncludes(root, {"platform", "foundation", "runtime", "ui", "content",
+                                                 "diagnostics", "game", "app", "tests", "bench"});
     ASSERT_GT(includes.size(), 100u) << "the source tree was not found at " << root;
     std::string report;
     for (const auto& inc : includes) {
         const std::string why = Violation(inc);
-        if (!why.empty()) report += inc.file + ":" + std::to_string(inc.line) + ": \"" + inc.target + "\" " + why + "\n";
+        if (!why.empty())
+            report += inc.file + ":" + std::to_string(inc.line) + ": \"" + inc.target + "\" " + why + "\n";
     }
     EXPECT_TRUE(report.empty()) << report;
 }

@@ -19,7 +19,9 @@ platform::EngineConfig EngineHarness::DefaultConfig() {
     return config;
 }
 
-std::string EngineHarness::SourcePath(const std::string& relative) { return std::string(KELMO_SOURCE_DIR "/") + relative; }
+std::string EngineHarness::SourcePath(const std::string& relative) {
+    return std::string(KELMO_SOURCE_DIR "/") + relative;
+}
 
 platform::EngineConfig EngineHarness::StoreConfig(platform::IPrefsStore& store) {
     platform::EngineConfig config = DefaultConfig();

@@ -5,7 +5,8 @@ namespace kelmo::test {
 LogCapture::LogCapture(bool quiet) {
     auto& service = platform::Log::Service();
     previousStderr_ = service.stderrEnabled();
-    if (quiet) service.SetStderrEnabled(false);
+    if (quiet)
+        service.SetStderrEnabled(false);
     listenerId_ = service.AddListener([this](const platform::LogEntry& e) { entries_.push_back(e); });
 }
 
@@ -17,21 +18,24 @@ LogCapture::~LogCapture() {
 
 bool LogCapture::Contains(std::string_view text) const {
     for (const auto& e : entries_) {
-        if (e.message.find(text) != std::string::npos) return true;
+        if (e.message.find(text) != std::string::npos)
+            return true;
     }
     return false;
 }
 
 bool LogCapture::Contains(platform::LogType type, std::string_view text) const {
     for (const auto& e : entries_) {
-        if (e.type == type && e.message.find(text) != std::string::npos) return true;
+        if (e.type == type && e.message.find(text) != std::string::npos)
+            return true;
     }
     return false;
 }
 
 std::size_t LogCapture::Count(platform::LogType type) const {
     std::size_t n = 0;
-    for (const auto& e : entries_) n += e.type == type;
+    for (const auto& e : entries_)
+        n += e.type == type;
     return n;
 }
 

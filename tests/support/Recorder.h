@@ -26,14 +26,18 @@ protected:
     void OnEnable() override { Note("enable", onEnable); }
     void OnStart() override { Note("start", onStart); }
     void OnFrame() override {
-        if (recordFrames) Calls().push_back(label + ":frame");
-        if (onFrame) onFrame(*this);
+        if (recordFrames)
+            Calls().push_back(label + ":frame");
+        if (onFrame)
+            onFrame(*this);
     }
     void OnLateFrame() override {
-        if (recordFrames) Calls().push_back(label + ":late");
+        if (recordFrames)
+            Calls().push_back(label + ":late");
     }
     void OnPhysicsStep() override {
-        if (recordFrames) Calls().push_back(label + ":physics");
+        if (recordFrames)
+            Calls().push_back(label + ":physics");
     }
     void OnDisable() override { Note("disable", onDisable); }
     void OnDestroy() override { Note("destroy", onDestroy); }
@@ -44,7 +48,8 @@ protected:
 private:
     void Note(const char* what, const std::function<void(Recorder&)>& action) {
         Calls().push_back(label + ":" + what);
-        if (action) action(*this);
+        if (action)
+            action(*this);
     }
 };
 

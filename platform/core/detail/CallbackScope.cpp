@@ -6,8 +6,12 @@ namespace {
 CallbackKeeper* g_keeper = nullptr;
 }  // namespace
 
-CallbackKeeper* CallbackKeeper::Current() noexcept { return g_keeper; }
+CallbackKeeper* CallbackKeeper::Current() noexcept {
+    return g_keeper;
+}
 
-void CallbackKeeper::Install(CallbackKeeper* keeper) noexcept { g_keeper = keeper; }
+void CallbackKeeper::Install(CallbackKeeper* keeper) noexcept {
+    g_keeper = keeper;
+}
 
 }  // namespace platform::detail

@@ -26,10 +26,12 @@ private:
 class CallbackScope {
 public:
     CallbackScope() : keeper_(CallbackKeeper::Current()) {
-        if (keeper_) keeper_->EnterCallbacks();
+        if (keeper_)
+            keeper_->EnterCallbacks();
     }
     ~CallbackScope() {
-        if (keeper_) keeper_->LeaveCallbacks();
+        if (keeper_)
+            keeper_->LeaveCallbacks();
     }
     CallbackScope(const CallbackScope&) = delete;
     CallbackScope& operator=(const CallbackScope&) = delete;

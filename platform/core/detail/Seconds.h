@@ -11,7 +11,8 @@ inline double SecondsFromFloat(float seconds) {
     char buffer[32];
     const auto written = std::to_chars(buffer, buffer + sizeof buffer, seconds);
     double value = seconds;
-    if (written.ec == std::errc()) std::from_chars(buffer, written.ptr, value);
+    if (written.ec == std::errc())
+        std::from_chars(buffer, written.ptr, value);
     return value;
 }
 

@@ -24,7 +24,8 @@ struct PatternPiece {
 inline PatternPiece ReadPatternPiece(std::string_view pattern, std::size_t i) {
     const char c = pattern[i];
     if (c == '\\') {
-        if (i + 1 >= pattern.size()) return {PatternPiece::Kind::Escaped, {}, 1, false};
+        if (i + 1 >= pattern.size())
+            return {PatternPiece::Kind::Escaped, {}, 1, false};
         return {PatternPiece::Kind::Escaped, pattern.substr(i + 1, 1), 2, true};
     }
     if (c == '\'' || c == '"') {

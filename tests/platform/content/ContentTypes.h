@@ -16,7 +16,8 @@ namespace kelmo::test {
 enum class Pace { SLOW = 0, FAST = 1 };
 }  // namespace kelmo::test
 
-KELMO_ENUM(kelmo::test::Pace, "Tests.Pace", {{kelmo::test::Pace::SLOW, "SLOW"}, {kelmo::test::Pace::FAST, "FAST"}})
+KELMO_ENUM(kelmo::test::Pace, "Tests.Pace",
+           {{kelmo::test::Pace::SLOW, "SLOW"}, {kelmo::test::Pace::FAST, "FAST"}})
 
 namespace kelmo::test {
 

@@ -53,11 +53,13 @@ private:
 
 TEST_F(ContentValidation, EveryWrongValueInASceneIsAnErrorNamingFileAndPlace) {
     const Case cases[] = {
-        {"null tag", R"({"objects": [{"name": "A", "tag": null}]})", "objects[0].tag: expected a string, found null"},
+        {"null tag", R"({"objects": [{"name": "A", "tag": null}]})",
+         "objects[0].tag: expected a string, found null"},
         {"null layer", R"({"objects": [{"name": "A", "layer": null}]})",
          "objects[0].layer: expected an integer, found null"},
         {"null name", R"({"objects": [{"name": null}]})", "objects[0].name: expected a string, found null"},
-        {"null active", R"({"objects": [{"active": null}]})", "objects[0].active: expected a boolean, found null"},
+        {"null active", R"({"objects": [{"active": null}]})",
+         "objects[0].active: expected a boolean, found null"},
         {"null transform", R"({"objects": [{"transform": null}]})",
          "objects[0].transform: expected an object, found null"},
         {"null scale", R"({"objects": [{"transform": {"scale": null}}]})",
@@ -66,11 +68,13 @@ TEST_F(ContentValidation, EveryWrongValueInASceneIsAnErrorNamingFileAndPlace) {
          "objects[0].children: expected an array, found null"},
         {"null child", R"({"objects": [{"children": [null]}]})",
          "objects[0].children[0]: expected an object, found null"},
-        {"null component field of the object", R"({"objects": [{"components": [{"type": "Tests.Label", "enabled": null}]}]})",
+        {"null component field of the object",
+         R"({"objects": [{"components": [{"type": "Tests.Label", "enabled": null}]}]})",
          "objects[0].components[0].enabled: expected a boolean, found null"},
         {"null fields", R"({"objects": [{"components": [{"type": "Tests.Label", "fields": null}]}]})",
          "objects[0].components[0].fields: expected an object, found null"},
-        {"text layer", R"({"objects": [{"layer": "Water"}]})", "objects[0].layer: expected an integer, found a string"},
+        {"text layer", R"({"objects": [{"layer": "Water"}]})",
+         "objects[0].layer: expected an integer, found a string"},
         {"scale beyond a float", R"({"objects": [{"transform": {"scale": {"x": 1e39}}}]})",
          "objects[0].transform.scale.x: number out of range for a float"},
         {"position beyond a float", R"({"objects": [{"transform": {"position": {"y": -4e38}}}]})",
@@ -78,7 +82,8 @@ TEST_F(ContentValidation, EveryWrongValueInASceneIsAnErrorNamingFileAndPlace) {
         {"float field beyond a float",
          R"({"objects": [{"components": [{"type": "Tests.Mover", "fields": {"_speed": 1e300}}]}]})",
          "objects[0].components[0].fields._speed: number out of range for a float"},
-        {"null reference id", R"({"objects": [{"components": [{"type": "Tests.Mover", "fields": {"_buddy": {"ref": null}}}]}]})",
+        {"null reference id",
+         R"({"objects": [{"components": [{"type": "Tests.Mover", "fields": {"_buddy": {"ref": null}}}]}]})",
          "objects[0].components[0].fields._buddy.ref: expected an integer, found null"},
         {"null component of an asset reference",
          R"({"objects": [{"components": [{"type": "Tests.Mover", "fields": {"_prefab": {"asset": "t/X", "component": null}}}]}]})",
@@ -98,7 +103,8 @@ TEST_F(ContentValidation, EveryWrongValueInASceneIsAnErrorNamingFileAndPlace) {
         Harness().Step();
         EXPECT_TRUE(Harness().log().Contains(LogType::Error, "assets/scenes/S.json: " + c.message))
             << Harness().log().Dump();
-        EXPECT_EQ(Harness().log().Count(LogType::Error), 1u) << Harness().log().Dump();  // no second, misleading one
+        EXPECT_EQ(Harness().log().Count(LogType::Error), 1u)
+            << Harness().log().Dump();  // no second, misleading one
         EXPECT_EQ(Scenes::GetSceneByName("S"), nullptr);
     }
     // The same package loads once the scene is sound.
@@ -130,7 +136,8 @@ TEST_F(ContentValidation, WrongValuesInTemplatesAndDataAssetsAreErrorsAndNothing
         WriteFile(dir() / (path + ".json"), c.text);
         Harness().log().Clear();
         EXPECT_EQ(AssetDatabase::Current().Load(path), nullptr);
-        EXPECT_TRUE(Harness().log().Contains(LogType::Error, "assets/" + path + ".json: ")) << Harness().log().Dump();
+        EXPECT_TRUE(Harness().log().Contains(LogType::Error, "assets/" + path + ".json: "))
+            << Harness().log().Dump();
         EXPECT_TRUE(Harness().log().Contains(LogType::Error, c.message)) << Harness().log().Dump();
         EXPECT_EQ(AssetDatabase::Current().FindLoaded(path), nullptr);
     }
@@ -139,7 +146,8 @@ TEST_F(ContentValidation, WrongValuesInTemplatesAndDataAssetsAreErrorsAndNothing
 TEST_F(ContentValidation, ProjectSettingsOfTheWrongKindAreErrorsAndKeepTheDefaults) {
     const std::string many = "[" + [] {
         std::string names;
-        for (int i = 0; i < 33; ++i) names += (i ? ", " : "") + std::string("\"L\"");
+        for (int i = 0; i < 33; ++i)
+            names += (i ? ", " : "") + std::string("\"L\"");
         return names;
     }() + "]";
     const Case cases[] = {
@@ -172,8 +180,10 @@ TEST_F(ContentValidation, TheSceneListTakesOnlySceneNames) {
     const Case cases[] = {
         {"null entry", R"({"scenes": ["S", null]})", "scenes[1]: expected a scene name, found null"},
         {"number entry", R"({"scenes": [1, "S"]})", "scenes[0]: expected a scene name, found an integer"},
-        {"empty entry", R"({"scenes": ["S", ""]})", "scenes[1]: expected a scene name, found an empty string"},
-        {"duplicate key", R"({"scenes": ["S"], "scenes": ["T"]})", "Duplicate key 'scenes' in the root object"},
+        {"empty entry", R"({"scenes": ["S", ""]})",
+         "scenes[1]: expected a scene name, found an empty string"},
+        {"duplicate key", R"({"scenes": ["S"], "scenes": ["T"]})",
+         "Duplicate key 'scenes' in the root object"},
         {"not a list", R"({"scenes": "S"})", "\"scenes\" must be an array of scene names"},
     };
     for (const Case& c : cases) {
@@ -215,8 +225,10 @@ TEST_F(ContentValidation, AHugeBadTokenGivesAShortMessage) {
     Harness().Step();
     EXPECT_EQ(AssetDatabase::Current().Load("data/Long"), nullptr);
     ASSERT_EQ(Harness().log().Count(LogType::Error), 2u) << Harness().log().Dump().substr(0, 2000);
-    for (const LogEntry& e : Harness().log().entries()) EXPECT_LT(e.message.size(), 500u) << e.message.substr(0, 500);
-    EXPECT_TRUE(Harness().log().Contains(LogType::Error, "assets/scenes/S.json: malformed JSON: Invalid JSON text"));
+    for (const LogEntry& e : Harness().log().entries())
+        EXPECT_LT(e.message.size(), 500u) << e.message.substr(0, 500);
+    EXPECT_TRUE(
+        Harness().log().Contains(LogType::Error, "assets/scenes/S.json: malformed JSON: Invalid JSON text"));
     EXPECT_TRUE(Harness().log().Contains(LogType::Error, "fields.kkkk"));
 }
 

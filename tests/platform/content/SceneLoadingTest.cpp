@@ -27,7 +27,8 @@ protected:
     static Ref<SceneObject> Find(std::string_view name) {
         Ref<SceneObject> found;
         Scenes::VisitObjects(true, [&](const SceneObject& o) {
-            if (o.name() == name) found = Ref<SceneObject>(o);
+            if (o.name() == name)
+                found = Ref<SceneObject>(o);
             return !found.IsSet();
         });
         return found;
@@ -146,7 +147,8 @@ TEST_F(SceneLoading, ASingleLoadOverSeveralScenesRaisesTheActiveSceneEventOnceFo
     Scenes::activeSceneChanged().Subscribe(Delegate<void(Scene&)>::Keyed(1, [&](Scene& s) {
         // The new scene's objects are in place and not yet awake.
         Ref<SceneObject> root = Find("Root");
-        events.push_back(s.name() + (root && !root->FindComponent<Mover>()->hasWoken() ? ":ready" : ":early"));
+        events.push_back(s.name() +
+                         (root && !root->FindComponent<Mover>()->hasWoken() ? ":ready" : ":early"));
     }));
     Scenes::LoadScene("Level");
     h.Step();
@@ -182,7 +184,8 @@ TEST_F(SceneLoading, AsynchronousLoadReportsProgressAndCompletesTheFrameAfter) {
     auto op = Scenes::LoadSceneAsync("Level");
     ASSERT_TRUE(op);
     int completions = 0;
-    op->completed().Subscribe(Delegate<void(LoadOperation&)>::Keyed(1, [&](LoadOperation&) { ++completions; }));
+    op->completed().Subscribe(
+        Delegate<void(LoadOperation&)>::Keyed(1, [&](LoadOperation&) { ++completions; }));
     EXPECT_FALSE(op->done());
     EXPECT_EQ(op->progress(), 0.0f);
     h.Step();
@@ -194,7 +197,8 @@ TEST_F(SceneLoading, AsynchronousLoadReportsProgressAndCompletesTheFrameAfter) {
     // Asked inside a frame: done only in the next one.
     auto second = std::make_shared<LoadOperationPtr>();
     h.engine().AddPhaseHook(FramePhase::Input, [second] {
-        if (!*second) *second = Scenes::LoadSceneAsync("Other", SceneLoadMode::Additive);
+        if (!*second)
+            *second = Scenes::LoadSceneAsync("Other", SceneLoadMode::Additive);
     });
     h.Step();
     ASSERT_TRUE(*second);

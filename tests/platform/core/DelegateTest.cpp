@@ -12,7 +12,9 @@ using namespace platform;
 namespace {
 
 int g_freeCalls = 0;
-void FreeA() { ++g_freeCalls; }
+void FreeA() {
+    ++g_freeCalls;
+}
 void FreeB() {}
 
 struct Plain {
@@ -59,7 +61,8 @@ TEST(Delegate, EqualityFollowsTheTargetsIdentity) {
         {"free against keyed", &FreeA, Delegate<void()>::Keyed(0, &FreeA), false},
         {"empty against set", {}, &FreeA, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.a == c.b, c.equal) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(c.a == c.b, c.equal) << c.what;
 }
 
 TEST(Delegate, CallsFreeMemberConstAndVirtualTargets) {

@@ -65,12 +65,14 @@ TEST_F(EventTest, ChangesDuringARaiseTakeEffectFromTheNextRaise) {
     bool nested = false;
     event += Delegate<void(int)>::Keyed(1, [&](int x) {
         calls.push_back("changer:" + std::to_string(x));
-        if (x != 1) return;
+        if (x != 1)
+            return;
         event -= Bind(b, &Listener::On);
         event += Bind(c, &Listener::On);
     });
     event += Delegate<void(int)>::Keyed(2, [&](int) {
-        if (nested) return;
+        if (nested)
+            return;
         nested = true;
         event.Raise(9);
     });
@@ -98,7 +100,8 @@ TEST_F(EventTest, AHandlerThatUnsubscribesItselfIsCalledOnce) {
 TEST_F(EventTest, AnExceptionEndsTheRaiseAndLeavesTheListIntact) {
     event += Bind(a, &Listener::On);
     event += Delegate<void(int)>::Keyed(1, [](int x) {
-        if (x == 1) throw InvalidOperationError("boom");
+        if (x == 1)
+            throw InvalidOperationError("boom");
     });
     event += Bind(b, &Listener::On);
     EXPECT_THROW(event.Raise(1), InvalidOperationError);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/math/Random.h"
 #include "platform/core/Time.h"
+#include "platform/math/Random.h"
 #include "platform/scene/SceneObject.h"
 #include "tests/support/EngineHarness.h"
 
@@ -32,7 +32,8 @@ TEST(Random, RangesHonourTheirEnds) {
     EXPECT_TRUE(sawMaxMinusOne);
     EXPECT_EQ(g.Range(5, 5), 5);
     EXPECT_EQ(g.Range(5, 1), 5);
-    EXPECT_EQ(g.Range(std::numeric_limits<int>::min(), std::numeric_limits<int>::max()) < std::numeric_limits<int>::max(),
+    EXPECT_EQ(g.Range(std::numeric_limits<int>::min(), std::numeric_limits<int>::max()) <
+                  std::numeric_limits<int>::max(),
               true);
 }
 
@@ -74,6 +75,7 @@ class StepProbe : public Component {
 public:
     std::vector<float> physicsTimes;
     std::vector<float> physicsDeltas;
+
 protected:
     void OnPhysicsStep() override {
         physicsTimes.push_back(Time::time());

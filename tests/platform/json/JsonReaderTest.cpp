@@ -195,9 +195,9 @@ TEST(JsonReader, MalformedTextFailsWithFormatError) {
 TEST(JsonReader, AFaultQuotesOnlyAShortExcerptOfTheText) {
     const std::string huge(1 << 20, 'x');
     const std::string cases[] = {
-        "[" + huge,                       // an invalid literal running to the end
-        "[\"" + huge,                     // an unterminated string
-        "{\"a\": \"" + huge + "\x01\"}",  // a control character at the end of a long string
+        "[" + huge,                                  // an invalid literal running to the end
+        "[\"" + huge,                                // an unterminated string
+        "{\"a\": \"" + huge + "\x01\"}",             // a control character at the end of a long string
         "[1" + std::string(1 << 20, '0') + "e999]",  // a number too large for a double
         "{\"a\": 1 " + huge + "}",
     };

@@ -10,8 +10,8 @@
 
 using kelmo::test::Near;
 using kelmo::test::SameRotation;
-using platform::Scalar;
 using platform::Quaternion;
+using platform::Scalar;
 using platform::Vector3;
 
 namespace {

@@ -100,7 +100,8 @@ TEST(Scalar, AnglesWrapTheShortWayRound) {
                          {0.0f, 540.0f, 180.0f},
                          {720.0f, 0.0f, 0.0f},
                          {-30.0f, 30.0f, 60.0f}}) {
-        EXPECT_FLOAT_EQ(Scalar::AngleDifference(c.current, c.target), c.delta) << c.current << " → " << c.target;
+        EXPECT_FLOAT_EQ(Scalar::AngleDifference(c.current, c.target), c.delta)
+            << c.current << " → " << c.target;
     }
     EXPECT_FLOAT_EQ(Scalar::LerpDegrees(350.0f, 10.0f, 0.5f), 360.0f);
     EXPECT_FLOAT_EQ(Scalar::MoveTowardsDegrees(350.0f, 10.0f, 5.0f), 355.0f);

@@ -181,8 +181,9 @@ TEST(Vector3, TextHasTwoDecimalsRoundedHalfAwayFromZero) {
     EXPECT_EQ(Vector2(0.125f, -0.375f).ToString(), "(0.13, -0.38)");
     EXPECT_EQ(Vector3(2.675f, 1e9f, -0.0f).ToString(),
               "(2.67, 1000000000.00, -0.00)");  // 2.675f is 2.67499995…
-    EXPECT_EQ(Vector3(std::nanf(""), platform::Scalar::Infinity, platform::Scalar::NegativeInfinity).ToString(),
-              "(NaN, Infinity, -Infinity)");
+    EXPECT_EQ(
+        Vector3(std::nanf(""), platform::Scalar::Infinity, platform::Scalar::NegativeInfinity).ToString(),
+        "(NaN, Infinity, -Infinity)");
     EXPECT_EQ(Vector4(1, 2, 3, 4).ToString(), "(1.00, 2.00, 3.00, 4.00)");
     testing::internal::CaptureStdout();
     std::cout << Vector3::up();

@@ -15,8 +15,8 @@
 #include <thread>
 
 #include "platform/content/Resources.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/Errors.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "tests/platform/net/LoopbackServer.h"
 #include "tests/support/EngineHarness.h"

@@ -6,9 +6,9 @@
 
 #include "platform/io/DataFolderLock.h"
 #include "platform/io/Paths.h"
-#include "platform/prefs/SqlitePrefsStore.h"
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/prefs/SqlitePrefsStore.h"
 #include "platform/scene/SceneObject.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/Recorder.h"
@@ -17,7 +17,6 @@
 using namespace platform;
 
 namespace {
-
 
 TEST(EnginePrefs, QuitFlushesAndTheNextRunReadsWhatWasFlushed) {
     kelmo::test::TempFolder folder;
@@ -64,8 +63,9 @@ TEST(EnginePrefs, WhatOnDestroyWritesAtQuitIsFlushedToo) {
         auto config = kelmo::test::EngineHarness::DefaultConfig();
         config.dataDir = folder.path();
         kelmo::test::EngineHarness h(config);
-        SceneObject::Create("Writer")->AddComponent<kelmo::test::Recorder>(
-            [](kelmo::test::Recorder& r) { r.onDestroy = [](kelmo::test::Recorder&) { Prefs::SetInt("at-destroy", 5); }; });
+        SceneObject::Create("Writer")->AddComponent<kelmo::test::Recorder>([](kelmo::test::Recorder& r) {
+            r.onDestroy = [](kelmo::test::Recorder&) { Prefs::SetInt("at-destroy", 5); };
+        });
         h.Step();
         h.engine().Quit();
     }
@@ -89,8 +89,9 @@ TEST(EnginePrefs, AFolderInUseOrAStoreThatCannotOpenStopsTheEngineCleanly) {
         std::optional<DataFolderLock> claim;
         sqlite3* other = nullptr;
         if (storeLocked) {
-            ASSERT_EQ(sqlite3_open((folder.path() + "/" + SqlitePrefsStore::kDefaultFileName).c_str(), &other),
-                      SQLITE_OK);
+            ASSERT_EQ(
+                sqlite3_open((folder.path() + "/" + SqlitePrefsStore::kDefaultFileName).c_str(), &other),
+                SQLITE_OK);
             ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
         } else {
             claim.emplace(folder.path());

@@ -119,7 +119,8 @@ int OpenInChild(void* raw) {
     auto& ctx = *static_cast<ChildContext*>(raw);
     if (ctx.c->fileSizeLimit >= 0) {
         std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with an error instead
-        const rlimit limit{static_cast<rlim_t>(ctx.c->fileSizeLimit), static_cast<rlim_t>(ctx.c->fileSizeLimit)};
+        const rlimit limit{static_cast<rlim_t>(ctx.c->fileSizeLimit),
+                           static_cast<rlim_t>(ctx.c->fileSizeLimit)};
         setrlimit(RLIMIT_FSIZE, &limit);
     }
     std::string message;
@@ -157,7 +158,9 @@ int OpenStoreInChild(const fs::path& folder, const Case& c, std::string& message
 
 const fs::path kFile = SqlitePrefsStore::kDefaultFileName;
 
-std::unique_ptr<Holder> Nothing() { return nullptr; }
+std::unique_ptr<Holder> Nothing() {
+    return nullptr;
+}
 
 const Case kCases[] = {
     // Damaged content.
@@ -317,7 +320,8 @@ TEST(SqlitePrefsStoreOpen, TheSetAsideNameCarriesTheRealTime) {
     const std::string stamp = name.substr(name.find(".damaged-") + 9);
     const auto parsed = platform::DateTime::TryParseExact(stamp, "yyyyMMdd'T'HHmmss'Z'");
     ASSERT_TRUE(parsed) << name;
-    EXPECT_NEAR(static_cast<double>(parsed->ticks() - before) / platform::DeviceClock::kTicksPerSecond, 0, 60) << name;
+    EXPECT_NEAR(static_cast<double>(parsed->ticks() - before) / platform::DeviceClock::kTicksPerSecond, 0, 60)
+        << name;
 }
 
 }  // namespace

@@ -77,8 +77,9 @@ TEST(RecordJson, ScalarTextIsShortestRoundTripWithStandardEscapes) {
     s._d = 0.1;
     s._s = "a\"b\\c\n\x01é";
     s._names = {"x"};
-    EXPECT_EQ(ToJson(s), "{\"_on\":true,\"_i\":-2147483648,\"_l\":9223372036854775807,\"_u\":4611686018427387904,"
-                         "\"_f\":0.1,\"_d\":0.1,\"_s\":\"a\\\"b\\\\c\\n\\u0001é\",\"_names\":[\"x\"]}");
+    EXPECT_EQ(ToJson(s),
+              "{\"_on\":true,\"_i\":-2147483648,\"_l\":9223372036854775807,\"_u\":4611686018427387904,"
+              "\"_f\":0.1,\"_d\":0.1,\"_s\":\"a\\\"b\\\\c\\n\\u0001é\",\"_names\":[\"x\"]}");
 
     Scalars back;
     ASSERT_TRUE(FromJson(ToJson(s), back));
@@ -100,7 +101,8 @@ TEST(RecordJson, ReadingTakesAnyOrderIgnoresUnknownAndKeepsMissing) {
 }
 
 TEST(RecordJson, MalformedTextFailsWithoutThrowingOrChangingTheTarget) {
-    const char* cases[] = {"", "   ", "{", "[1,2]", "{\"_i\":}", "nul", "{\"_i\":1,}", "\"text\"", "{\"_i\":1}{"};
+    const char* cases[] = {"",    "   ",         "{",        "[1,2]",      "{\"_i\":}",
+                           "nul", "{\"_i\":1,}", "\"text\"", "{\"_i\":1}{"};
     for (const char* text : cases) {
         Scalars s;
         s._i = 42;

@@ -71,11 +71,13 @@ public:
 TEST(Reflection, FieldsAcrossTheBaseChainInDeclaredOrder) {
     const TypeInfo& type = DerivedThing::StaticType();
     std::vector<std::string> names;
-    for (const FieldInfo* f : SerializedFields(type)) names.push_back(f->declaringType->simpleName + "." + f->name);
-    EXPECT_EQ(names, (std::vector<std::string>{"BaseThing._hidden", "BaseThing._speed", "DerivedThing._hidden",
-                                               "DerivedThing._flag", "DerivedThing._big", "DerivedThing._ratio",
-                                               "DerivedThing._crates", "DerivedThing._numbers",
-                                               "DerivedThing._target", "DerivedThing._anchor"}));
+    for (const FieldInfo* f : SerializedFields(type))
+        names.push_back(f->declaringType->simpleName + "." + f->name);
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"BaseThing._hidden", "BaseThing._speed", "DerivedThing._hidden",
+                                        "DerivedThing._flag", "DerivedThing._big", "DerivedThing._ratio",
+                                        "DerivedThing._crates", "DerivedThing._numbers",
+                                        "DerivedThing._target", "DerivedThing._anchor"}));
     EXPECT_EQ(AllFields(type).size(), names.size() + 2);  // _label and the property are not designer fields
     EXPECT_EQ(type.executionOrder, -5);
     EXPECT_EQ(type.base, &BaseThing::StaticType());
@@ -118,8 +120,9 @@ TEST(Reflection, ValueKindsEnumsListsRecordsAndRefs) {
         const char* field;
         ValueKind kind;
     };
-    const Case cases[] = {{"_flag", ValueKind::Bool},     {"_big", ValueKind::ULong},   {"_ratio", ValueKind::Double},
-                          {"_speed", ValueKind::Float},   {"_label", ValueKind::String}, {"_crates", ValueKind::List},
+    const Case cases[] = {{"_flag", ValueKind::Bool},       {"_big", ValueKind::ULong},
+                          {"_ratio", ValueKind::Double},    {"_speed", ValueKind::Float},
+                          {"_label", ValueKind::String},    {"_crates", ValueKind::List},
                           {"_target", ValueKind::ObjectRef}};
     for (const Case& c : cases) {
         const FieldInfo* f = FindField(type, c.field);

@@ -28,7 +28,8 @@ public:
     void Fire() {
         ++fires;
         Calls().push_back(label + ":fire@" + std::to_string(Time::frameCount()));
-        if (cancelInside) CancelInvoke(Bind(*this, &Caller::Fire));
+        if (cancelInside)
+            CancelInvoke(Bind(*this, &Caller::Fire));
         if (reinvokeInside) {
             reinvokeInside = false;
             Invoke(Bind(*this, &Caller::Fire), 0.0f);
@@ -59,7 +60,8 @@ protected:
     static std::vector<std::string> Fires() {
         std::vector<std::string> out;
         for (const std::string& c : Calls()) {
-            if (c.find(":fire@") != std::string::npos) out.push_back(c);
+            if (c.find(":fire@") != std::string::npos)
+                out.push_back(c);
         }
         return out;
     }
@@ -217,11 +219,12 @@ TEST_P(ShortRepeatInterval, IsClampedToAMillisecondWithAnError) {
     EXPECT_LE(c->pings, 18);
 }
 
-INSTANTIATE_TEST_SUITE_P(DelayedCallTest, ShortRepeatInterval,
-                         testing::Values(ShortIntervalCase{"Tiny", 1e-9f, true},
-                                         ShortIntervalCase{"Subnormal", std::numeric_limits<float>::denorm_min(), true},
-                                         ShortIntervalCase{"HalfAMillisecond", 0.0005f, true},
-                                         ShortIntervalCase{"AMillisecond", 0.001f, false}),
-                         [](const testing::TestParamInfo<ShortIntervalCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    DelayedCallTest, ShortRepeatInterval,
+    testing::Values(ShortIntervalCase{"Tiny", 1e-9f, true},
+                    ShortIntervalCase{"Subnormal", std::numeric_limits<float>::denorm_min(), true},
+                    ShortIntervalCase{"HalfAMillisecond", 0.0005f, true},
+                    ShortIntervalCase{"AMillisecond", 0.001f, false}),
+    [](const testing::TestParamInfo<ShortIntervalCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -13,9 +13,9 @@
 
 #include <cstdint>
 #include <map>
-#include <unordered_set>
 #include <random>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/content/Instantiate.h"
@@ -48,7 +48,7 @@ struct Run {
     int depth = 0;
     int failures = 0;
     std::map<std::int32_t, History> histories;  // live components
-    std::unordered_set<std::int32_t> dead;       // checked dead, no callback may come any more
+    std::unordered_set<std::int32_t> dead;      // checked dead, no callback may come any more
 
     bool Chance(double p) { return std::uniform_real_distribution<double>(0.0, 1.0)(rng) < p; }
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
@@ -56,8 +56,10 @@ struct Run {
 Run g_run;
 
 void Expect(bool condition, const std::string& what, std::int32_t id) {
-    if (condition) return;
-    if (++g_run.failures <= 20) ADD_FAILURE() << "seed " << g_run.seed << ": " << what << " (component " << id << ")";
+    if (condition)
+        return;
+    if (++g_run.failures <= 20)
+        ADD_FAILURE() << "seed " << g_run.seed << ": " << what << " (component " << id << ")";
 }
 
 void Act();
@@ -77,14 +79,16 @@ public:
                    "routine body ran after its component's OnDestroy", id);
             Expect(runner && runner->sceneObject().activeInHierarchy(),
                    "routine resumed for a destroyed or inactive runner", id);
-            if (g_run.Chance(0.05)) Act();
+            if (g_run.Chance(0.05))
+                Act();
         }
     }
     void Delayed() {
         const std::int32_t id = InstanceId();
-        Expect(IsAlive() && !g_run.dead.count(id) && !g_run.histories[id].destroyed, "delayed call after OnDestroy",
-               id);
-        if (g_run.Chance(0.3)) Act();
+        Expect(IsAlive() && !g_run.dead.count(id) && !g_run.histories[id].destroyed,
+               "delayed call after OnDestroy", id);
+        if (g_run.Chance(0.3))
+            Act();
     }
 
 protected:
@@ -119,7 +123,8 @@ protected:
     }
     void OnDestroy() override {
         History& h = Mine();
-        Expect(h.woke && !h.destroyed && !h.enabled, "OnDestroy twice, unwoken or while enabled", InstanceId());
+        Expect(h.woke && !h.destroyed && !h.enabled, "OnDestroy twice, unwoken or while enabled",
+               InstanceId());
         h.destroyed = true;
         Maybe(0.08);
     }
@@ -130,7 +135,8 @@ private:
         return g_run.histories[InstanceId()];
     }
     void Maybe(double p) {
-        if (g_run.depth < 3 && g_run.Chance(p)) Act();
+        if (g_run.depth < 3 && g_run.Chance(p))
+            Act();
     }
 };
 
@@ -146,14 +152,17 @@ std::vector<SceneObject*> LiveObjects() {
 }
 
 SceneObject* AnyObject(const std::vector<SceneObject*>& objects) {
-    return objects.empty() ? nullptr : objects[static_cast<std::size_t>(g_run.Pick(static_cast<int>(objects.size())))];
+    return objects.empty() ? nullptr
+                           : objects[static_cast<std::size_t>(g_run.Pick(static_cast<int>(objects.size())))];
 }
 
 Chaos* AnyChaos(const std::vector<SceneObject*>& objects) {
     SceneObject* o = AnyObject(objects);
-    if (!o) return nullptr;
+    if (!o)
+        return nullptr;
     std::vector<Ref<Chaos>> found = o->FindComponents<Chaos>();
-    return found.empty() ? nullptr : found[static_cast<std::size_t>(g_run.Pick(static_cast<int>(found.size())))].Get();
+    return found.empty() ? nullptr
+                         : found[static_cast<std::size_t>(g_run.Pick(static_cast<int>(found.size())))].Get();
 }
 
 std::size_t SubtreeSize(const SceneObject& o) {
@@ -167,7 +176,8 @@ std::size_t SubtreeSize(const SceneObject& o) {
 
 void AddChaos(SceneObject& o) {
     o.AddComponent<Chaos>([](Chaos& c) {
-        if (g_run.Chance(0.2)) c.SetEnabled(false);
+        if (g_run.Chance(0.2))
+            c.SetEnabled(false);
     });
 }
 
@@ -177,13 +187,16 @@ void Act() {
     SceneObject* target = AnyObject(objects);
     const bool crowded = objects.size() > 60;
     int action = g_run.Pick(16);
-    if (crowded && (action == 6 || action == 7 || action == 8)) action = 0;
+    if (crowded && (action == 6 || action == 7 || action == 8))
+        action = 0;
     switch (action) {
         case 0:
-            if (target) Destroy(Ref<Object>(target));
+            if (target)
+                Destroy(Ref<Object>(target));
             break;
         case 1:
-            if (target) DestroyNow(Ref<Object>(target));
+            if (target)
+                DestroyNow(Ref<Object>(target));
             break;
         case 2:
             if (Chaos* c = AnyChaos(objects)) {
@@ -192,25 +205,32 @@ void Act() {
             break;
         case 3:
         case 4:
-            if (target) target->SetActive(g_run.Chance(0.5));
+            if (target)
+                target->SetActive(g_run.Chance(0.5));
             break;
         case 5:
-            if (Chaos* c = AnyChaos(objects)) c->SetEnabled(!c->enabled());
+            if (Chaos* c = AnyChaos(objects))
+                c->SetEnabled(!c->enabled());
             break;
         case 6:
-            if (target) AddChaos(*target);
+            if (target)
+                AddChaos(*target);
             break;
         case 7: {
             SceneObject* parent = g_run.Chance(0.5) ? AnyObject(objects) : nullptr;
-            Ref<SceneObject> made = SceneObject::Create("Made", parent ? Ref<Transform>(parent->transform()) : Ref<Transform>());
-            if (made) AddChaos(*made);
-            if (made && g_run.Chance(0.5)) AddChaos(*made);
+            Ref<SceneObject> made =
+                SceneObject::Create("Made", parent ? Ref<Transform>(parent->transform()) : Ref<Transform>());
+            if (made)
+                AddChaos(*made);
+            if (made && g_run.Chance(0.5))
+                AddChaos(*made);
             break;
         }
         case 8:
             if (target && SubtreeSize(*target) < 8) {
                 SceneObject* parent = g_run.Chance(0.3) ? AnyObject(objects) : nullptr;
-                Instantiate(Ref<SceneObject>(target), parent ? &parent->transform() : nullptr, g_run.Chance(0.5));
+                Instantiate(Ref<SceneObject>(target), parent ? &parent->transform() : nullptr,
+                            g_run.Chance(0.5));
             }
             break;
         case 9:
@@ -223,7 +243,8 @@ void Act() {
         case 11:
             if (Chaos* runner = AnyChaos(objects)) {
                 Chaos* body = g_run.Chance(0.5) ? runner : AnyChaos(objects);
-                if (body && runner->isActiveAndEnabled()) runner->StartRoutine(body->Wander(Ref<Chaos>(runner)));
+                if (body && runner->isActiveAndEnabled())
+                    runner->StartRoutine(body->Wander(Ref<Chaos>(runner)));
             }
             break;
         case 12:
@@ -236,7 +257,8 @@ void Act() {
             }
             break;
         case 13:
-            if (target && g_run.Chance(0.3)) Scenes::MarkSurvivor(Ref<Object>(target));
+            if (target && g_run.Chance(0.3))
+                Scenes::MarkSurvivor(Ref<Object>(target));
             break;
         case 14: {
             const int what = g_run.Pick(10);
@@ -247,13 +269,15 @@ void Act() {
             } else if (what < 6 && Scenes::sceneCount() < 5) {
                 Scenes::SetActiveScene(Scenes::CreateScene("Made"));
             } else if (Scenes::sceneCount() > 1) {
-                Scene& scene = Scenes::GetSceneAt(static_cast<std::size_t>(g_run.Pick(static_cast<int>(Scenes::sceneCount()))));
+                Scene& scene = Scenes::GetSceneAt(
+                    static_cast<std::size_t>(g_run.Pick(static_cast<int>(Scenes::sceneCount()))));
                 Scenes::UnloadSceneAsync(scene);
             }
             break;
         }
         default:
-            if (Chaos* c = AnyChaos(objects)) c->CancelInvoke();
+            if (Chaos* c = AnyChaos(objects))
+                c->CancelInvoke();
             break;
     }
     --g_run.depth;
@@ -280,7 +304,8 @@ void CheckPopulation(bool allDestroyed) {
         Expect(!h.destroyed, "a component that got OnDestroy reads alive", id);
         Expect(h.woke == c->hasWoken(), "wake record differs from the engine's", id);
         Expect(h.enabled == c->isActiveAndEnabled(), "enable record differs from enabled and active", id);
-        if (c->sceneObject().activeInHierarchy()) Expect(h.woke, "a component of an active object never woke", id);
+        if (c->sceneObject().activeInHierarchy())
+            Expect(h.woke, "a component of an active object never woke", id);
     }
 }
 
@@ -297,12 +322,14 @@ TEST_P(ReentryStress, EveryCallbackMayReEnterTheEngine) {
     }
     constexpr int kFrames = 2500;
     for (int frame = 0; frame < kFrames && g_run.failures == 0; ++frame) {
-        for (int i = 0; i < 3; ++i) Act();
+        for (int i = 0; i < 3; ++i)
+            Act();
         h.Step();
         kelmo::test::Calls().clear();  // the scene files' own test components log here
         CheckPopulation(false);
         if (LiveObjects().size() < 10) {
-            for (int i = 0; i < 10; ++i) AddChaos(*SceneObject::Create("Refill"));
+            for (int i = 0; i < 10; ++i)
+                AddChaos(*SceneObject::Create("Refill"));
         }
     }
     h.engine().Quit();
@@ -313,7 +340,9 @@ TEST_P(ReentryStress, EveryCallbackMayReEnterTheEngine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ReentryStress, testing::Values(1u, 2u, 3u, 4u, 5u, 6u),
-                         [](const testing::TestParamInfo<std::uint32_t>& p) { return "Seed" + std::to_string(p.param); });
+                         [](const testing::TestParamInfo<std::uint32_t>& p) {
+                             return "Seed" + std::to_string(p.param);
+                         });
 
 }  // namespace
 

@@ -12,9 +12,9 @@
 
 #include "platform/content/Instantiate.h"
 #include "platform/core/Event.h"
-#include "platform/scene/SceneHost.h"
 #include "platform/scene/RoutineScheduler.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "tests/support/EngineHarness.h"
@@ -50,7 +50,8 @@ public:
 protected:
     void OnWake() override {
         Calls().push_back("hook:wake");
-        if (onWake) onWake(*this);
+        if (onWake)
+            onWake(*this);
     }
     void OnDestroy() override { Calls().push_back("hook:destroy"); }
 };
@@ -71,7 +72,8 @@ protected:
     }
 
     static Ref<SceneObject> Make(const std::string& name, const Ref<SceneObject>& parent = {}) {
-        return parent ? SceneObject::Create(name, Ref<Transform>(parent->transform())) : SceneObject::Create(name);
+        return parent ? SceneObject::Create(name, Ref<Transform>(parent->transform()))
+                      : SceneObject::Create(name);
     }
 
     template <class T = Recorder>
@@ -79,7 +81,8 @@ protected:
                       std::function<void(Recorder&)> configure = {}) {
         return object->AddComponent<T>([&](T& r) {
             r.label = label;
-            if (configure) configure(r);
+            if (configure)
+                configure(r);
         });
     }
 
@@ -87,7 +90,8 @@ protected:
     static std::vector<std::string> CallsOf(const std::string& label) {
         std::vector<std::string> out;
         for (const std::string& c : Calls()) {
-            if (c.rfind(label + ":", 0) == 0) out.push_back(c);
+            if (c.rfind(label + ":", 0) == 0)
+                out.push_back(c);
         }
         return out;
     }
@@ -103,10 +107,10 @@ enum class Where { Root, UnderInactive, UnderActive };
 
 struct MoveCase {
     const char* name;
-    bool activate;     // the walk: the parent's activation, else its deactivation
-    Where where;       // where the parent's callback (OnWake, else OnDisable) moves the child
+    bool activate;  // the walk: the parent's activation, else its deactivation
+    Where where;    // where the parent's callback (OnWake, else OnDisable) moves the child
     std::vector<std::string> childCalls;
-    bool childRuns;    // for deactivations: the child's routine still runs afterwards
+    bool childRuns;  // for deactivations: the child's routine still runs afterwards
 };
 
 class MovedDuringAWalk : public Reentry, public testing::WithParamInterface<MoveCase> {};
@@ -118,16 +122,18 @@ TEST_P(MovedDuringAWalk, TheChildEndsInTheStateOfWhereItLanded) {
     auto inactive = Make("Q");
     inactive->SetActive(false);
     auto active = Make("A");
-    if (c.activate) parent->SetActive(false);
+    if (c.activate)
+        parent->SetActive(false);
     Ref<SceneObject> childRef = child;
-    Transform* target = c.where == Where::Root ? nullptr
+    Transform* target = c.where == Where::Root            ? nullptr
                         : c.where == Where::UnderInactive ? &inactive->transform()
                                                           : &active->transform();
     auto move = [childRef, target](Recorder&) { childRef->transform().SetParent(target); };
     Add(parent, "p", [&](Recorder& r) { (c.activate ? r.onWake : r.onDisable) = move; });
     auto rc = Add<Ticker>(child, "c");
     RoutineHandle routine;
-    if (!c.activate) routine = rc->StartRoutine(rc->Tick());
+    if (!c.activate)
+        routine = rc->StartRoutine(rc->Tick());
     Calls().clear();
 
     parent->SetActive(c.activate);
@@ -143,11 +149,15 @@ TEST_P(MovedDuringAWalk, TheChildEndsInTheStateOfWhereItLanded) {
 
 INSTANTIATE_TEST_SUITE_P(
     Reentry, MovedDuringAWalk,
-    testing::Values(MoveCase{"DetachedInTheParentsWake", true, Where::Root, {"c:wake", "c:enable"}, false},
-                    MoveCase{"MovedUnderAnInactiveObjectInTheParentsWake", true, Where::UnderInactive, {}, false},
-                    MoveCase{"MovedUnderAnInactiveObjectInTheParentsDisable", false, Where::UnderInactive,
-                             {"c:disable"}, false},
-                    MoveCase{"MovedUnderAnActiveObjectInTheParentsDisable", false, Where::UnderActive, {}, true}),
+    testing::Values(
+        MoveCase{"DetachedInTheParentsWake", true, Where::Root, {"c:wake", "c:enable"}, false},
+        MoveCase{"MovedUnderAnInactiveObjectInTheParentsWake", true, Where::UnderInactive, {}, false},
+        MoveCase{"MovedUnderAnInactiveObjectInTheParentsDisable",
+                 false,
+                 Where::UnderInactive,
+                 {"c:disable"},
+                 false},
+        MoveCase{"MovedUnderAnActiveObjectInTheParentsDisable", false, Where::UnderActive, {}, true}),
     [](const testing::TestParamInfo<MoveCase>& p) { return std::string(p.param.name); });
 
 // Each Ticker records its frames, so a lingering OnFrame after OnDisable shows.
@@ -166,11 +176,13 @@ TEST_P(FlippedInsideAWalk, EveryComponentFollowsTheLastWalk) {
     Ref<SceneObject> ref = object;
     bool flipped = false;
     auto flip = [ref, &flipped, &c](Recorder&) {
-        if (flipped) return;
+        if (flipped)
+            return;
         flipped = true;
         ref->SetActive(c.deactivate);  // undoes the outer SetActive
     };
-    if (!c.deactivate) object->SetActive(false);
+    if (!c.deactivate)
+        object->SetActive(false);
     Add(object, "a", [&](Recorder& r) { (c.deactivate ? r.onDisable : r.onEnable) = flip; });
     Add(object, "b", [](Recorder& r) { r.recordFrames = true; });
     h.Step();
@@ -189,12 +201,16 @@ TEST_P(FlippedInsideAWalk, EveryComponentFollowsTheLastWalk) {
     EXPECT_THAT(Calls(), ElementsAreArray(c.nextWalk));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reentry, FlippedInsideAWalk,
-    testing::Values(FlipCase{"ActivatedInOnDisable", true, {"a:disable", "a:enable"}, {"a:disable", "b:disable"}},
-                    FlipCase{"DeactivatedInOnEnable", false, {"a:wake", "a:enable", "a:disable"},
-                             {"a:enable", "b:wake", "b:enable"}}),
-    [](const testing::TestParamInfo<FlipCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Reentry, FlippedInsideAWalk,
+                         testing::Values(FlipCase{"ActivatedInOnDisable",
+                                                  true,
+                                                  {"a:disable", "a:enable"},
+                                                  {"a:disable", "b:disable"}},
+                                         FlipCase{"DeactivatedInOnEnable",
+                                                  false,
+                                                  {"a:wake", "a:enable", "a:disable"},
+                                                  {"a:enable", "b:wake", "b:enable"}}),
+                         [](const testing::TestParamInfo<FlipCase>& p) { return std::string(p.param.name); });
 
 // ---- destruction -----------------------------------------------------------------------------
 
@@ -208,7 +224,8 @@ struct Actor {
 void Hook(Recorder& r, const char* callback, std::function<void(Recorder&)> action) {
     bool done = false;
     auto once = [action, done](Recorder& self) mutable {
-        if (done) return;
+        if (done)
+            return;
         done = true;
         action(self);
     };
@@ -236,10 +253,12 @@ TEST_P(SecondDestroy, IsIgnoredOrDestroysWhatIsNotYetDestroyed) {
         DestroyNow(c.target == Target::Parent ? Ref<Object>(parentRef) : Ref<Object>(Ref<Recorder>(self)));
     };
     auto rp = Add(parent, "p", [&](Recorder& r) {
-        if (std::string(c.actor.label) == "p") Hook(r, c.actor.callback, act);
+        if (std::string(c.actor.label) == "p")
+            Hook(r, c.actor.callback, act);
     });
     auto rc = Add(child, "c", [&](Recorder& r) {
-        if (std::string(c.actor.label) == "c") Hook(r, c.actor.callback, act);
+        if (std::string(c.actor.label) == "c")
+            Hook(r, c.actor.callback, act);
     });
     h.Step();
     Calls().clear();
@@ -263,13 +282,16 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         SecondDestroyCase{"TheObjectFromItsOnDisable", {"p", "disable"}, Target::Parent, false, kInOrder},
         SecondDestroyCase{"TheObjectFromItsOnDestroy", {"p", "destroy"}, Target::Parent, false, kInOrder},
-        SecondDestroyCase{"TheObjectFromItsOnDestroyInThePhase", {"p", "destroy"}, Target::Parent, true, kInOrder},
-        SecondDestroyCase{"AComponentItselfFromItsOnDestroy", {"p", "destroy"}, Target::ActingComponent, false,
-                          kInOrder},
-        SecondDestroyCase{"AChildItsParentFromItsOnDisable", {"c", "disable"}, Target::Parent, false, kInOrder},
-        SecondDestroyCase{"AChildItsParentFromItsOnDestroy", {"c", "destroy"}, Target::Parent, false, kInOrder},
-        SecondDestroyCase{"AChildItsParentFromItsOnDestroyInThePhase", {"c", "destroy"}, Target::Parent, true,
-                          kInOrder},
+        SecondDestroyCase{
+            "TheObjectFromItsOnDestroyInThePhase", {"p", "destroy"}, Target::Parent, true, kInOrder},
+        SecondDestroyCase{
+            "AComponentItselfFromItsOnDestroy", {"p", "destroy"}, Target::ActingComponent, false, kInOrder},
+        SecondDestroyCase{
+            "AChildItsParentFromItsOnDisable", {"c", "disable"}, Target::Parent, false, kInOrder},
+        SecondDestroyCase{
+            "AChildItsParentFromItsOnDestroy", {"c", "destroy"}, Target::Parent, false, kInOrder},
+        SecondDestroyCase{
+            "AChildItsParentFromItsOnDestroyInThePhase", {"c", "destroy"}, Target::Parent, true, kInOrder},
         // Not destroyed yet itself: it goes at once.
         SecondDestroyCase{"AComponentItselfFromItsOnDisable",
                           {"p", "disable"},
@@ -298,10 +320,12 @@ TEST_P(LeavingADestruction, SurvivesOnlyBeforeItsOwnOnDestroyAndIsEnabledWhereIt
     Transform* target = c.where == Where::UnderInactive ? &inactive->transform() : nullptr;
     auto move = [childRef, target](Recorder&) { childRef->transform().SetParent(target); };
     Add(parent, "p", [&](Recorder& r) {
-        if (std::string(c.mover.label) == "p") Hook(r, c.mover.callback, move);
+        if (std::string(c.mover.label) == "p")
+            Hook(r, c.mover.callback, move);
     });
     auto rc = Add<Ticker>(child, "c", [&](Recorder& r) {
-        if (std::string(c.mover.label) == "c") Hook(r, c.mover.callback, move);
+        if (std::string(c.mover.label) == "c")
+            Hook(r, c.mover.callback, move);
     });
     const RoutineHandle routine = rc->StartRoutine(rc->Tick());
     h.Step();
@@ -313,7 +337,8 @@ TEST_P(LeavingADestruction, SurvivesOnlyBeforeItsOwnOnDestroyAndIsEnabledWhereIt
     EXPECT_FALSE(parent);
     EXPECT_EQ(static_cast<bool>(child), c.childSurvives);
     EXPECT_EQ(static_cast<bool>(rc), c.childSurvives);
-    if (!c.childSurvives) return;
+    if (!c.childSurvives)
+        return;
     const bool active = child->activeInHierarchy();
     EXPECT_EQ(routines().IsRunning(routine), active);
     rc->recordFrames = true;
@@ -326,31 +351,35 @@ TEST_P(LeavingADestruction, SurvivesOnlyBeforeItsOwnOnDestroyAndIsEnabledWhereIt
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reentry, LeavingADestruction,
-    testing::Values(
-        LeaveCase{"SavedByTheParentsOnDestroy",
-                  {"p", "destroy"},
-                  Where::Root,
-                  {"p:disable", "c:disable", "p:destroy", "c:enable"},
-                  true},
-        LeaveCase{"SavedByTheParentsOnDestroyUnderAnInactiveObject",
-                  {"p", "destroy"},
-                  Where::UnderInactive,
-                  {"p:disable", "c:disable", "p:destroy"},
-                  true},
-        LeaveCase{"SavedByTheParentsOnDisable", {"p", "disable"}, Where::Root, {"p:disable", "p:destroy"}, true},
-        LeaveCase{"LeavingInItsOwnOnDisable",
-                  {"c", "disable"},
-                  Where::Root,
-                  {"p:disable", "c:disable", "c:enable", "p:destroy"},
-                  true},
-        LeaveCase{"LeavingInItsOwnOnDestroy",
-                  {"c", "destroy"},
-                  Where::Root,
-                  {"p:disable", "c:disable", "p:destroy", "c:destroy"},
-                  false}),
-    [](const testing::TestParamInfo<LeaveCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Reentry, LeavingADestruction,
+                         testing::Values(LeaveCase{"SavedByTheParentsOnDestroy",
+                                                   {"p", "destroy"},
+                                                   Where::Root,
+                                                   {"p:disable", "c:disable", "p:destroy", "c:enable"},
+                                                   true},
+                                         LeaveCase{"SavedByTheParentsOnDestroyUnderAnInactiveObject",
+                                                   {"p", "destroy"},
+                                                   Where::UnderInactive,
+                                                   {"p:disable", "c:disable", "p:destroy"},
+                                                   true},
+                                         LeaveCase{"SavedByTheParentsOnDisable",
+                                                   {"p", "disable"},
+                                                   Where::Root,
+                                                   {"p:disable", "p:destroy"},
+                                                   true},
+                                         LeaveCase{"LeavingInItsOwnOnDisable",
+                                                   {"c", "disable"},
+                                                   Where::Root,
+                                                   {"p:disable", "c:disable", "c:enable", "p:destroy"},
+                                                   true},
+                                         LeaveCase{"LeavingInItsOwnOnDestroy",
+                                                   {"c", "destroy"},
+                                                   Where::Root,
+                                                   {"p:disable", "c:disable", "p:destroy", "c:destroy"},
+                                                   false}),
+                         [](const testing::TestParamInfo<LeaveCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 TEST_F(Reentry, AnObjectMovedIntoADestructionGetsItsCallbacksAndGoesWithIt) {
     auto parent = Make("P");
@@ -426,7 +455,9 @@ INSTANTIATE_TEST_SUITE_P(Reentry, AddedDuringADestruction,
                          testing::Values(AddDuringCase{"ToItsObjectInOnDisable", "disable", false},
                                          AddDuringCase{"ToItsObjectInOnDestroy", "destroy", false},
                                          AddDuringCase{"ToAChildInOnDestroy", "destroy", true}),
-                         [](const testing::TestParamInfo<AddDuringCase>& p) { return std::string(p.param.name); });
+                         [](const testing::TestParamInfo<AddDuringCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 // Outside a frame nothing else holds freed memory back: these read it unless the engine does.
 TEST_F(Reentry, DestroyNowFromOnWakeLeavesAddComponentAndInstantiateWithDeadRefs) {
@@ -496,7 +527,8 @@ TEST_P(UnloadWhileCallbacksAddRoots, DestroysThemWithTheScene) {
                     extra.back()->AddComponent<Recorder>([name](Recorder& n) { n.label = name; });
                 }
             } else {
-                for (const Ref<SceneObject>& c : extra) c->transform().SetParent(nullptr);
+                for (const Ref<SceneObject>& c : extra)
+                    c->transform().SetParent(nullptr);
             }
         };
     });
@@ -517,8 +549,11 @@ TEST_P(UnloadWhileCallbacksAddRoots, DestroysThemWithTheScene) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reentry, UnloadWhileCallbacksAddRoots,
-                         testing::Values(UnloadCase{"CreatingTwoRoots", true}, UnloadCase{"DetachingTwoChildren", false}),
-                         [](const testing::TestParamInfo<UnloadCase>& p) { return std::string(p.param.name); });
+                         testing::Values(UnloadCase{"CreatingTwoRoots", true},
+                                         UnloadCase{"DetachingTwoChildren", false}),
+                         [](const testing::TestParamInfo<UnloadCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 TEST_F(Reentry, ASceneHeldAcrossItsUnloadReadsNotLoaded) {
     Scene& level = Scenes::CreateScene("Level");
@@ -540,9 +575,11 @@ TEST_F(Reentry, ASceneHeldAcrossItsUnloadReadsNotLoaded) {
 
 TEST_F(Reentry, RootsKeepTheirOrderAndPlacesThroughRemovals) {
     std::vector<Ref<SceneObject>> roots;
-    for (int i = 0; i < 12; ++i) roots.push_back(Make("R" + std::to_string(i)));
+    for (int i = 0; i < 12; ++i)
+        roots.push_back(Make("R" + std::to_string(i)));
     // Front, middle and last, then enough for the list to close up.
-    for (int i : {0, 5, 11, 1, 2, 3, 7}) DestroyNow(roots[static_cast<std::size_t>(i)]);
+    for (int i : {0, 5, 11, 1, 2, 3, 7})
+        DestroyNow(roots[static_cast<std::size_t>(i)]);
     const std::vector<std::string> left = {"R4", "R6", "R8", "R9", "R10"};
     Scene& scene = Scenes::activeScene();
     ASSERT_EQ(scene.rootCount(), left.size());
@@ -553,7 +590,8 @@ TEST_F(Reentry, RootsKeepTheirOrderAndPlacesThroughRemovals) {
     roots[10]->transform().MoveToFirstSibling();
     DestroyNow(roots[6]);
     std::vector<std::string> names;
-    for (const Ref<SceneObject>& r : scene.GetRootObjects()) names.push_back(r->name());
+    for (const Ref<SceneObject>& r : scene.GetRootObjects())
+        names.push_back(r->name());
     EXPECT_THAT(names, ElementsAre("R10", "R4", "R8", "R9"));
     EXPECT_EQ(roots[9]->transform().GetSiblingIndex(), 3);
 }

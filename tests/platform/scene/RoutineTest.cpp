@@ -69,7 +69,8 @@ public:
     Routine Inner(int frames) {
         Probe probe(label + ":inner");
         Note("inner-begin");
-        for (int i = 0; i < frames; ++i) co_await NextFrame();
+        for (int i = 0; i < frames; ++i)
+            co_await NextFrame();
         Note("inner-end@" + std::to_string(Time::frameCount()));
     }
     Routine Throwing() {
@@ -148,7 +149,8 @@ protected:
     }
 
     Ref<Runner> Add(const std::string& label, Ref<SceneObject> object = {}) {
-        if (!object) object = SceneObject::Create(label);
+        if (!object)
+            object = SceneObject::Create(label);
         return object->AddComponent<Runner>([&](Runner& r) { r.label = label; });
     }
 
@@ -159,7 +161,8 @@ protected:
         std::vector<std::string> out;
         for (const std::string& c : Calls()) {
             const std::string what = c.substr(c.find(':') + 1);
-            if (what != "wake" && what != "enable" && what != "start" && what != "physics") out.push_back(c);
+            if (what != "wake" && what != "enable" && what != "start" && what != "physics")
+                out.push_back(c);
         }
         return out;
     }
@@ -207,8 +210,7 @@ TEST_F(RoutineTest, AComponentThatHasNotWokenCannotStartARoutine) {
     first->onWake = [&](kelmo::test::Recorder&) { started = second->StartRoutine(second->Frames(1)); };
     object->SetActive(true);
     EXPECT_FALSE(started);
-    EXPECT_TRUE(h.log().Contains(LogType::Error, "component that has not woken"))
-        << h.log().Dump();
+    EXPECT_TRUE(h.log().Contains(LogType::Error, "component that has not woken")) << h.log().Dump();
     EXPECT_EQ(routines().runningCount(), 0u);
 }
 
@@ -509,7 +511,9 @@ TEST_P(ForeignBody, EndsWhenTheComponentItBelongsToIsDestroyed) {
 INSTANTIATE_TEST_SUITE_P(RoutineTest, ForeignBody,
                          testing::Values(ForeignBodyCase{"StartedDirectly", false},
                                          ForeignBodyCase{"AwaitedAsAnInnerRoutine", true}),
-                         [](const testing::TestParamInfo<ForeignBodyCase>& p) { return std::string(p.param.name); });
+                         [](const testing::TestParamInfo<ForeignBodyCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 TEST_F(RoutineTest, ARoutineOfAnAlreadyDestroyedComponentIsRefused) {
     auto runner = Add("runner");
@@ -517,8 +521,7 @@ TEST_F(RoutineTest, ARoutineOfAnAlreadyDestroyedComponentIsRefused) {
     Routine body = other->Frames(100);
     DestroyNow(Ref<Object>(other->sceneObject()));
     EXPECT_FALSE(runner->StartRoutine(std::move(body)));
-    EXPECT_TRUE(h.log().Contains(LogType::Error,
-                                 "No routine starts on a member of a destroyed component"));
+    EXPECT_TRUE(h.log().Contains(LogType::Error, "No routine starts on a member of a destroyed component"));
     EXPECT_EQ(routines().runningCount(), 0u);
 }
 

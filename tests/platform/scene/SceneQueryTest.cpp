@@ -39,7 +39,8 @@ TEST(SceneQueries, FirstActiveWalksLoadedScenesInOrderThenTheSurvivors) {
     EXPECT_EQ(Scenes::FindAll<Recorder>().size(), 3u);
     EXPECT_EQ(Scenes::FindAll<Recorder>(true).size(), 4u);
     std::vector<std::string> labels;
-    for (auto& r : Scenes::FindAll<Recorder>(true)) labels.push_back(r->label);
+    for (auto& r : Scenes::FindAll<Recorder>(true))
+        labels.push_back(r->label);
     EXPECT_THAT(labels, testing::ElementsAre("off", "inactive", "second", "survivor"));
 }
 

@@ -187,7 +187,8 @@ TEST_F(AppOpenCloseEvents, OpenTimeAddsUpWithoutDriftOverLongSessions) {
         Tracker::UpdateAppOpenLength(kFrame);  // cleared the just-opened mark, if any
         Tracker::OnSave();
         const double before = Tracker::_pSavedAppOpenLength();
-        for (std::int64_t i = 0; i < frames; ++i) Tracker::UpdateAppOpenLength(kFrame);
+        for (std::int64_t i = 0; i < frames; ++i)
+            Tracker::UpdateAppOpenLength(kFrame);
         const double expected = before + static_cast<double>(frames) * static_cast<double>(kFrame);
         EXPECT_NEAR(Tracker::_pAppOpenLength(), expected, expected * 1e-7);
         Tracker::OnSave();

@@ -13,10 +13,10 @@
 #include "platform/scene/SceneObject.h"
 #include "runtime/lifecycle/AppOpenCloseEvents.h"
 #include "runtime/lifecycle/AppSessionEvents.h"
-#include "runtime/startup/InitialisationFacade.h"
 #include "runtime/lifecycle/SessionFacade.h"
-#include "runtime/startup/VeskaMonoSingleton.h"
 #include "runtime/savedata/SaveDataFacade.h"
+#include "runtime/startup/InitialisationFacade.h"
+#include "runtime/startup/VeskaMonoSingleton.h"
 #include "tests/runtime/lifecycle/LifecyclePackage.h"
 #include "tests/support/EngineHarness.h"
 

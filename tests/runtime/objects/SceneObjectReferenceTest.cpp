@@ -20,7 +20,8 @@ Ref<SceneObjectReference> MakeReference(const std::string& objectName, const std
     auto recorder = object->AddComponent<Recorder>();
     return object->AddComponent<SceneObjectReference>([&](SceneObjectReference& r) {
         r._nameOverride = nameOverride;
-        if (pointAtRecorder) r._component = recorder;
+        if (pointAtRecorder)
+            r._component = recorder;
     });
 }
 
@@ -38,7 +39,8 @@ TEST(SceneObjectReference, RegistersUnderItsNameOrOverride) {
 TEST(SceneObjectReference, FindComponentPrefersTheChosenComponentWhenItMatches) {
     kelmo::test::EngineHarness h;
     auto ref = MakeReference("WithComponent", "", true);
-    EXPECT_EQ(SceneObjectReference::FindComponent<Recorder>("WithComponent"), ref->sceneObject().FindComponent<Recorder>());
+    EXPECT_EQ(SceneObjectReference::FindComponent<Recorder>("WithComponent"),
+              ref->sceneObject().FindComponent<Recorder>());
     EXPECT_TRUE(SceneObjectReference::DoesReferenceMatchType(*ref, Component::StaticType()));
     // A component of another type than asked falls back to the first of that type.
     EXPECT_EQ(SceneObjectReference::FindComponent<Transform>("WithComponent"),
@@ -50,7 +52,8 @@ TEST(SceneObjectReference, DuplicatesAreRefusedAndTheirDestroyKeepsTheFirst) {
     kelmo::test::EngineHarness h;
     auto first = MakeReference("Same");
     auto second = MakeReference("Same");
-    EXPECT_TRUE(h.log().Contains(LogType::Error, "[SceneObjectReference] Already registered reference named 'Same'"));
+    EXPECT_TRUE(
+        h.log().Contains(LogType::Error, "[SceneObjectReference] Already registered reference named 'Same'"));
     DestroyNow(second->sceneObject());
     EXPECT_EQ(SceneObjectReference::FindSceneObject("Same"), Ref<SceneObject>(first->sceneObject()));
     DestroyNow(first->sceneObject());
@@ -58,7 +61,8 @@ TEST(SceneObjectReference, DuplicatesAreRefusedAndTheirDestroyKeepsTheFirst) {
     auto orphan = MakeReference("Orphan");
     SceneObjectReference::UnregisterReference(*orphan);
     SceneObjectReference::UnregisterReference(*orphan);
-    EXPECT_TRUE(h.log().Contains(LogType::Warning, "[SceneObjectReference] Reference named 'Orphan' not registered"));
+    EXPECT_TRUE(
+        h.log().Contains(LogType::Warning, "[SceneObjectReference] Reference named 'Orphan' not registered"));
 }
 
 class Tagged : public DataAssetWithId {

@@ -26,7 +26,9 @@ struct Numbered {
                              [this](ItemPtr item) { disposed.push_back(item->id); }};
 };
 
-int IdOf(const ItemPtr& p) { return p ? p->id : 0; }
+int IdOf(const ItemPtr& p) {
+    return p ? p->id : 0;
+}
 
 TEST(ObjectPool, HandsOutInCreationOrderThenNull) {
     Numbered n;
@@ -97,7 +99,8 @@ TEST(ObjectPool, FreeingWhatIsNotActiveIsIgnoredWithAWarning) {
 TEST(ObjectPool, FreeSomeAndFreeingWhileVisiting) {
     Numbered n;
     n.pool.Size(6);
-    for (int i = 0; i < 6; ++i) n.pool.Allocate();
+    for (int i = 0; i < 6; ++i)
+        n.pool.Allocate();
     n.pool.FreeSome([](const ItemPtr& item) { return item->id % 2 == 0; });
     std::vector<int> left;
     n.pool.ActiveObjects([&](const ItemPtr& item) { left.push_back(item->id); });
@@ -129,10 +132,13 @@ struct Line : IObjectPoolFFItem<Line*> {
 TEST(ObjectPoolFF, ItemsCarryTheirNodesAndARingRecyclesTheOldest) {
     kelmo::test::LogCapture log;
     std::vector<std::unique_ptr<Line>> lines;
-    ObjectPoolFF<Line*> pool(2, [&] {
-        lines.push_back(std::make_unique<Line>(static_cast<int>(lines.size()) + 1));
-        return lines.back().get();
-    }, nullptr);
+    ObjectPoolFF<Line*> pool(
+        2,
+        [&] {
+            lines.push_back(std::make_unique<Line>(static_cast<int>(lines.size()) + 1));
+            return lines.back().get();
+        },
+        nullptr);
     Line* a = pool.Allocate();
     Line* b = pool.Allocate();
     EXPECT_EQ(a->node.List(), &pool.ActiveList());

@@ -148,7 +148,8 @@ TEST(ObjectSpawner, AnInvalidSpawnerSpawnsNothingAndWarnsOnlyWhenAskedTo) {
         s.spawner->SpawnObjects(2, static_cast<ObjectSpawner::ISpawnPoints*>(nullptr), nullptr);
         EXPECT_TRUE(Calls().empty());
         EXPECT_EQ(h.log().Count(LogType::Warning), failedSpawnError ? 3u : 0u) << h.log().Dump();
-        EXPECT_EQ(h.log().Contains(LogType::Warning, "[ObjectSpawner] Cannot spawn objects"), failedSpawnError);
+        EXPECT_EQ(h.log().Contains(LogType::Warning, "[ObjectSpawner] Cannot spawn objects"),
+                  failedSpawnError);
     }
 }
 

@@ -40,15 +40,18 @@ protected:
         return source;
     }
 
-    Ref<PrefabPool> MakePool(std::vector<std::pair<Ref<SceneObject>, int>> rows,
-                             PrefabPool::EInstantiateFailedPolicy policy = PrefabPool::EInstantiateFailedPolicy::FAIL,
-                             bool initialise = true) {
+    Ref<PrefabPool> MakePool(
+        std::vector<std::pair<Ref<SceneObject>, int>> rows,
+        PrefabPool::EInstantiateFailedPolicy policy = PrefabPool::EInstantiateFailedPolicy::FAIL,
+        bool initialise = true) {
         auto holder = SceneObject::Create("Pool");
         auto pool = holder->AddComponent<PrefabPool>([&](PrefabPool& p) {
-            for (auto& [source, count] : rows) p._prefabs.push_back({source, count});
+            for (auto& [source, count] : rows)
+                p._prefabs.push_back({source, count});
             p._onInstantiateFailed = policy;
         });
-        if (initialise) pool->Initialize();
+        if (initialise)
+            pool->Initialize();
         return pool;
     }
 
@@ -81,10 +84,12 @@ TEST_F(PrefabPoolTest, CallbacksRunLastComponentFirstAndEventsComeBeforePlacemen
     std::vector<std::string> events;
     pool->_OnInstanceCreated.Subscribe(Delegate<void(const Ref<SceneObject>&)>::Keyed(
         1, [&](const Ref<SceneObject>&) { events.push_back("created"); }));
-    pool->_OnSetInstanceStateFree.Subscribe(Delegate<void(const Ref<SceneObject>&)>::Keyed(
-        2, [&](const Ref<SceneObject>& o) { events.push_back(std::string("free:") + (o->activeSelf() ? "on" : "off")); }));
-    pool->_OnSetInstanceStateAllocated.Subscribe(Delegate<void(const Ref<SceneObject>&)>::Keyed(
-        3, [&](const Ref<SceneObject>& o) {
+    pool->_OnSetInstanceStateFree.Subscribe(
+        Delegate<void(const Ref<SceneObject>&)>::Keyed(2, [&](const Ref<SceneObject>& o) {
+            events.push_back(std::string("free:") + (o->activeSelf() ? "on" : "off"));
+        }));
+    pool->_OnSetInstanceStateAllocated.Subscribe(
+        Delegate<void(const Ref<SceneObject>&)>::Keyed(3, [&](const Ref<SceneObject>& o) {
             events.push_back("allocated at " + o->transform().position().ToString());
         }));
     pool->Initialize();
@@ -122,20 +127,24 @@ TEST_F(PrefabPoolTest, UseOldestHandsOutTheFirstAllocatedWithoutReturnCallbacks)
 
 TEST_F(PrefabPoolTest, GrowthPoliciesCloneTheInitialRecordsAndLogEachGrowth) {
     auto doubling = MakePool({{MakeSource("D"), 16}}, PrefabPool::EInstantiateFailedPolicy::GROW_DOUBLE);
-    for (int i = 0; i < 16; ++i) doubling->AllocateFromPool();
+    for (int i = 0; i < 16; ++i)
+        doubling->AllocateFromPool();
     auto seventeenth = doubling->AllocateFromPool();
     ASSERT_TRUE(seventeenth);
     EXPECT_EQ(doubling->_pPoolSize(), 32);
-    for (int i = 0; i < 15; ++i) doubling->AllocateFromPool();
+    for (int i = 0; i < 15; ++i)
+        doubling->AllocateFromPool();
     doubling->AllocateFromPool();  // the 33rd
     EXPECT_EQ(doubling->_pPoolSize(), 64);
     EXPECT_EQ(h.log().Count(LogType::Error), 2u);
     EXPECT_TRUE(h.log().Contains(LogType::Error, "Pool size increased: Pool"));
 
-    auto byOne = MakePool({{MakeSource("A"), 1}, {MakeSource("B"), 1}}, PrefabPool::EInstantiateFailedPolicy::GROW_BY_ONE);
+    auto byOne = MakePool({{MakeSource("A"), 1}, {MakeSource("B"), 1}},
+                          PrefabPool::EInstantiateFailedPolicy::GROW_BY_ONE);
     byOne->_isGrowOk = true;
     std::vector<std::string> sources;
-    for (int i = 0; i < 6; ++i) sources.push_back(SourceOf(byOne->AllocateFromPool()));
+    for (int i = 0; i < 6; ++i)
+        sources.push_back(SourceOf(byOne->AllocateFromPool()));
     EXPECT_THAT(sources, ElementsAre("A0", "B0", "A0", "B0", "A0", "B0"));
 }
 
@@ -149,7 +158,8 @@ TEST_F(PrefabPoolTest, UsageTrackingWarnsOnGrowthUnlessGrowthIsExpected) {
     pool->Initialize();
     pool->AllocateFromPool();
     pool->AllocateFromPool();
-    EXPECT_TRUE(h.log().Contains(LogType::Warning, "[PrefabPool:Tracked] - Has grown 1 times; currSize=2, origSize=1"))
+    EXPECT_TRUE(h.log().Contains(LogType::Warning,
+                                 "[PrefabPool:Tracked] - Has grown 1 times; currSize=2, origSize=1"))
         << h.log().Dump();
     h.log().Clear();
     pool->ReportUsage();
@@ -166,9 +176,11 @@ TEST_F(PrefabPoolTest, MisuseIsLoggedWithTheTags) {
     h.log().Clear();
     auto stranger = SceneObject::Create("Stranger");
     pool->ReturnToPool(stranger);
-    EXPECT_TRUE(h.log().Contains(LogType::Error, "[PrefabPool] ReturnToPool: Unexpected instance: Stranger (platform.SceneObject)"));
+    EXPECT_TRUE(h.log().Contains(
+        LogType::Error, "[PrefabPool] ReturnToPool: Unexpected instance: Stranger (platform.SceneObject)"));
     EXPECT_FALSE(pool->OfflineCreateInstances());
-    EXPECT_TRUE(h.log().Contains(LogType::Error, "[PrefabPool:Pool] Offline create not allowed when playing"));
+    EXPECT_TRUE(
+        h.log().Contains(LogType::Error, "[PrefabPool:Pool] Offline create not allowed when playing"));
 
     auto empty = MakePool({}, PrefabPool::EInstantiateFailedPolicy::GROW_DOUBLE);
     EXPECT_FALSE(empty->AllocateFromPool());  // nothing to grow from
@@ -231,14 +243,16 @@ TEST_F(PrefabPoolTest, ReturnAllReturnsEveryActiveInstance) {
     auto source = MakeSource("R");
     source->AddComponent<PoolItem>();
     auto pool = MakePool({{source, 3}});
-    for (int i = 0; i < 3; ++i) pool->AllocateFromPool();
+    for (int i = 0; i < 3; ++i)
+        pool->AllocateFromPool();
     Calls().clear();
     pool->ReturnAllToPool();
     EXPECT_EQ(pool->_pActiveCount(), 0);
     // Each pool item returns its instance again from inside the free-state step's
     // deactivation, so the return callbacks run twice; the instance still ends up free once.
     EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "R0:returned"), 6);
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(pool->AllocateFromPool());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(pool->AllocateFromPool());
     EXPECT_FALSE(pool->AllocateFromPool());
 }
 

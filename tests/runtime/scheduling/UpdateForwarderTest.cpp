@@ -27,7 +27,8 @@ TEST(UpdateForwarder, ACallbackWhoseOwnerDiedIsSkipped) {
     auto forwarder = SceneObject::Create("Forwarder")->AddComponent<UpdateForwarder>();
     auto owner = SceneObject::Create("Owner")->AddComponent<kelmo::test::Recorder>();
     int calls = 0;
-    forwarder->OnUpdateFunction = Delegate<void()>::Keyed(1, [&] { ++calls; }, Ref<Object>(owner));
+    forwarder->OnUpdateFunction = Delegate<void()>::Keyed(
+        1, [&] { ++calls; }, Ref<Object>(owner));
     h.Step();
     DestroyNow(Ref<Object>(owner));
     h.Step(2);

@@ -10,10 +10,20 @@ TEST(AppVersion, ParsesTwoToFourNumbersAndGivesNothingForOtherTexts) {
         const char* parsed;  // null: no version
     };
     const Case cases[] = {
-        {"1.2", "1.2"},         {"1.2.3", "1.2.3"}, {"1.2.3.4", "1.2.3.4"}, {"0", nullptr},
-        {"", nullptr},          {"1.2.3.4.5", nullptr}, {"1..2", nullptr}, {"1.-2", nullptr},
-        {" 1.2", nullptr},      {"1.2a", nullptr},  {"2147483647.0", "2147483647.0"},
-        {"2147483648.0", nullptr}, {"99999999999999999999.1", nullptr}, {"007.01", "7.1"},
+        {"1.2", "1.2"},
+        {"1.2.3", "1.2.3"},
+        {"1.2.3.4", "1.2.3.4"},
+        {"0", nullptr},
+        {"", nullptr},
+        {"1.2.3.4.5", nullptr},
+        {"1..2", nullptr},
+        {"1.-2", nullptr},
+        {" 1.2", nullptr},
+        {"1.2a", nullptr},
+        {"2147483647.0", "2147483647.0"},
+        {"2147483648.0", nullptr},
+        {"99999999999999999999.1", nullptr},
+        {"007.01", "7.1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

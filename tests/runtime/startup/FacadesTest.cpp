@@ -21,7 +21,8 @@ TEST(Facades, RegistrationWarnsOverAnyExistingOneAndNullClearsSilently) {
     EXPECT_EQ(h.log().Count(LogType::Warning), 0u);
 
     Facades<Recorder>::Register(first);
-    EXPECT_TRUE(h.log().Contains(LogType::Warning, "Overwritten pre-existing singleton reference for Tests.Recorder"));
+    EXPECT_TRUE(h.log().Contains(LogType::Warning,
+                                 "Overwritten pre-existing singleton reference for Tests.Recorder"));
     Facades<Recorder>::Register(second);
     EXPECT_EQ(Facades<Recorder>::Instance(), second);
     EXPECT_EQ(h.log().Count(LogType::Warning), 2u);

@@ -21,14 +21,17 @@ using Facade = VeskaMonoSingleton<InitialisationFacade>;
 namespace {
 
 Ref<InitialisationFacade> MakeFacade(bool orderByNumber) {
-    return SceneObject::Create("Start-up")->AddComponent<InitialisationFacade>(
-        [&](InitialisationFacade& f) { f._orderByNumberPrefix = orderByNumber; });
+    return SceneObject::Create("Start-up")->AddComponent<InitialisationFacade>([&](InitialisationFacade& f) {
+        f._orderByNumberPrefix = orderByNumber;
+    });
 }
 
-Ref<StepJob> AddJob(const std::string& name, const Ref<InitialisationFacade>& under, int updatesToFinish = 1) {
+Ref<StepJob> AddJob(const std::string& name, const Ref<InitialisationFacade>& under,
+                    int updatesToFinish = 1) {
     Ref<Transform> parent = under ? Ref<Transform>(under->transform()) : Ref<Transform>();
-    return SceneObject::Create(name, parent)->AddComponent<StepJob>(
-        [&](StepJob& j) { j._updatesToFinish = updatesToFinish; });
+    return SceneObject::Create(name, parent)->AddComponent<StepJob>([&](StepJob& j) {
+        j._updatesToFinish = updatesToFinish;
+    });
 }
 
 /// The calls of the named jobs only, in the order they happened.
@@ -36,7 +39,8 @@ std::vector<std::string> CallsOf(std::initializer_list<std::string> names) {
     std::vector<std::string> out;
     for (const std::string& call : Calls()) {
         for (const std::string& name : names) {
-            if (call.rfind(name + ":", 0) == 0) out.push_back(call);
+            if (call.rfind(name + ":", 0) == 0)
+                out.push_back(call);
         }
     }
     return out;
@@ -91,7 +95,8 @@ TEST(InitialisationFacade, NumberedChildrenRunInNumberOrderAndUnnumberedOnesAtOn
 
     h.Step();
     EXPECT_THAT(CallsOf({"Unnumbered"}), ElementsAre("Unnumbered:start"));
-    EXPECT_THAT(CallsOf({"1 First", "2.9 Middle", "2.10 Last"}), ElementsAre("1 First:start", "1 First:done"));
+    EXPECT_THAT(CallsOf({"1 First", "2.9 Middle", "2.10 Last"}),
+                ElementsAre("1 First:start", "1 First:done"));
     h.Step(2);
     EXPECT_THAT(CallsOf({"1 First", "2.9 Middle", "2.10 Last"}),
                 ElementsAre("1 First:start", "1 First:done", "2.9 Middle:start", "2.9 Middle:done",
@@ -125,14 +130,16 @@ TEST(InitialisationFacade, EqualNumbersNeverWaitForEachOtherAndTheNextNumberWait
     auto fast = AddJob("3 Screens", facade, 1);
     auto next = AddJob("4 Game", facade, 1);
     auto first = AddJob("2 Pools", facade, 1);
-    EXPECT_TRUE(slow->_initDepends == std::vector<Ref<InitialisationObject>>{Ref<InitialisationObject>(first)});
-    EXPECT_TRUE(fast->_initDepends == std::vector<Ref<InitialisationObject>>{Ref<InitialisationObject>(first)});
+    EXPECT_TRUE(slow->_initDepends ==
+                std::vector<Ref<InitialisationObject>>{Ref<InitialisationObject>(first)});
+    EXPECT_TRUE(fast->_initDepends ==
+                std::vector<Ref<InitialisationObject>>{Ref<InitialisationObject>(first)});
     EXPECT_THAT(next->_initDepends, testing::UnorderedElementsAre(Ref<InitialisationObject>(slow),
-                                                                   Ref<InitialisationObject>(fast)));
+                                                                  Ref<InitialisationObject>(fast)));
     h.Step(6);
     EXPECT_THAT(CallsOf({"2 Pools", "3 Sound", "3 Screens", "4 Game"}),
-                ElementsAre("2 Pools:start", "2 Pools:done", "3 Sound:start", "3 Screens:start", "3 Screens:done",
-                            "3 Sound:done", "4 Game:start", "4 Game:done"));
+                ElementsAre("2 Pools:start", "2 Pools:done", "3 Sound:start", "3 Screens:start",
+                            "3 Screens:done", "3 Sound:done", "4 Game:start", "4 Game:done"));
     EXPECT_TRUE(facade->_pHasFinished());
 }
 
@@ -146,8 +153,8 @@ TEST(InitialisationFacade, DesignerDependenciesAreHonouredWithoutTheOrderingOpti
     auto loose = AddJob("3 Loose", facade);
     h.Step(5);
     EXPECT_THAT(CallsOf({"1 Earlier", "2 Later", "3 Loose"}),
-                ElementsAre("1 Earlier:start", "3 Loose:start", "3 Loose:done", "1 Earlier:done", "2 Later:start",
-                            "2 Later:done"));
+                ElementsAre("1 Earlier:start", "3 Loose:start", "3 Loose:done", "1 Earlier:done",
+                            "2 Later:start", "2 Later:done"));
     EXPECT_TRUE(loose->_initDepends.empty());
 }
 
@@ -170,7 +177,8 @@ TEST(InitialisationFacade, JobsStartEvenWhenRealTimeReadsZeroAtTheFacadesStart) 
     auto facade = MakeFacade(false);
     AddJob("Job", facade, 0);
     h.engine().AddPhaseHook(FramePhase::Input, [] {
-        if (Time::frameCount() == 1) Time::State().realTime = 0.0;
+        if (Time::frameCount() == 1)
+            Time::State().realTime = 0.0;
     });
     h.Step();
     EXPECT_THAT(CallsOf({"Job"}), ElementsAre("Job:start", "Job:done"));
@@ -254,7 +262,8 @@ TEST(InitialisationFacade, DestroyingAnObjectOthersWaitForLetsThemProceedOnTheNe
     Destroy(Ref<Object>(Ref<SceneObject>(&blocker->sceneObject())));  // at the end of the next frame
     DestroyNow(Ref<Object>(sleeping));
     h.Step();
-    EXPECT_THAT(CallsOf({"Waiting", "After sleeper"}), ElementsAre("After sleeper:start", "After sleeper:done"));
+    EXPECT_THAT(CallsOf({"Waiting", "After sleeper"}),
+                ElementsAre("After sleeper:start", "After sleeper:done"));
     h.Step();
     EXPECT_THAT(CallsOf({"Waiting"}), ElementsAre("Waiting:start", "Waiting:done"));
     EXPECT_TRUE(facade->_pHasFinished());
@@ -269,9 +278,10 @@ TEST(InitialisationFacade, AddingADependencyToAFinishedObjectWarnsAndStillAppend
     ASSERT_EQ(done->_pInitialisationState(), InitialisationState::FINISHED);
     done->AddInitialisationDependency(other);
     done->AddInitialisationDependency(other);
-    EXPECT_TRUE(h.log().Contains(LogType::Warning,
-                                 "[InitialisationObject] Adding dependency: New dependency will have no effect "
-                                 "because initialisaion has already finished"));
+    EXPECT_TRUE(
+        h.log().Contains(LogType::Warning,
+                         "[InitialisationObject] Adding dependency: New dependency will have no effect "
+                         "because initialisaion has already finished"));
     EXPECT_EQ(done->_initDepends.size(), 1u);
 }
 

@@ -14,7 +14,9 @@ using State = JobManager::EJobState;
 
 namespace {
 
-Ref<InitialisationFacade> MakeFacade() { return SceneObject::Create("Start-up")->AddComponent<InitialisationFacade>(); }
+Ref<InitialisationFacade> MakeFacade() {
+    return SceneObject::Create("Start-up")->AddComponent<InitialisationFacade>();
+}
 
 TEST(InitialisationProxy, ItForwardsToItsTargetAndCopiesTheTargetsState) {
     kelmo::test::EngineHarness h;
@@ -62,10 +64,12 @@ TEST(InitialisationProxy, ATargetWithoutTheInterfaceLogsAndIsNotQueuedEvenUnderT
     auto sibling = SceneObject::Create("Fine", Ref<Transform>(facade->transform()))
                        ->AddComponent<ProxyTarget>([](ProxyTarget& t) { t._updatesToFinish = 0; });
     SceneObject::Create("Fine proxy", Ref<Transform>(facade->transform()))
-        ->AddComponent<InitialisationProxy>([&](InitialisationProxy& p) { p._targetScript = Ref<Component>(sibling); });
+        ->AddComponent<InitialisationProxy>(
+            [&](InitialisationProxy& p) { p._targetScript = Ref<Component>(sibling); });
 
-    EXPECT_TRUE(h.log().Contains(LogType::Error, "[InitialisationProxy] Target script 'Broken (Tests.Recorder)' does "
-                                                 "not implement ITarget interface"))
+    EXPECT_TRUE(h.log().Contains(LogType::Error,
+                                 "[InitialisationProxy] Target script 'Broken (Tests.Recorder)' does "
+                                 "not implement ITarget interface"))
         << h.log().Dump();
     EXPECT_FALSE(facade->_pJobManager()->GetJobState(proxy.Get()).has_value());
     int finished = 0;

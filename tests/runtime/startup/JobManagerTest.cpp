@@ -17,7 +17,8 @@ namespace {
 
 // A job that starts when `startResult` says so and reports itself finished once `finished`.
 struct FakeJob : JobManager::IJob {
-    explicit FakeJob(std::string n, bool finishAtStart = true) : name(std::move(n)), finishAtStart(finishAtStart) {}
+    explicit FakeJob(std::string n, bool finishAtStart = true)
+        : name(std::move(n)), finishAtStart(finishAtStart) {}
     std::string name;
     bool finishAtStart;
     bool startResult = true;
@@ -28,13 +29,16 @@ struct FakeJob : JobManager::IJob {
     std::string _pName() const override { return name; }
     bool Start() override {
         ++starts;
-        if (trace) trace->push_back(name + ":Start");
-        if (startResult && finishAtStart) finished = true;
+        if (trace)
+            trace->push_back(name + ":Start");
+        if (startResult && finishAtStart)
+            finished = true;
         return startResult;
     }
     void Update() override {
         ++updates;
-        if (trace) trace->push_back(name + ":Update");
+        if (trace)
+            trace->push_back(name + ":Update");
     }
     bool _pIsFinished() const override { return finished; }
 };
@@ -153,8 +157,10 @@ TEST(JobManager, AChainInDependencyOrderCompletesInOnePassAndReversedItTakesAPas
         JobManager manager(nullptr);
         FakeJob first("1"), second("2"), third("3");
         std::vector<FakeJob*> order = {&first, &second, &third};
-        if (!c.registeredInOrder) std::reverse(order.begin(), order.end());
-        for (FakeJob* j : order) manager.RegisterJob(j, true);
+        if (!c.registeredInOrder)
+            std::reverse(order.begin(), order.end());
+        for (FakeJob* j : order)
+            manager.RegisterJob(j, true);
         manager.AddDependency(&second, &first);
         manager.AddDependency(&third, &second);
         manager.AddDependency(&third, &second);  // no repeats
@@ -232,7 +238,8 @@ TEST(JobManager, AJobRegisteredDuringAPassIsVisitedByThatPass) {
     JobManager manager(nullptr);
     FakeJob first("1"), added("added");
     manager._pOnJobStarted().Subscribe(Delegate<void(JobManager::IJob*)>::Keyed(1, [&](JobManager::IJob* j) {
-        if (j == &first) manager.RegisterJob(&added, true);
+        if (j == &first)
+            manager.RegisterJob(&added, true);
     }));
     manager.RegisterJob(&first, true);
     manager.Update();
@@ -299,7 +306,7 @@ TEST(JobManager, ADependencyCycleIsLoggedOnceNamingItsJobsWhileTheOthersRun) {
     struct Case {
         const char* what;
         std::vector<std::pair<int, int>> dependencies;  // (job, the job it waits for), by index
-        std::vector<std::string> messages;               // one per cycle
+        std::vector<std::string> messages;              // one per cycle
     };
     const Case cases[] = {
         {"a job waiting for itself", {{0, 0}}, {"a -> a"}},
@@ -318,12 +325,16 @@ TEST(JobManager, ADependencyCycleIsLoggedOnceNamingItsJobsWhileTheOthersRun) {
             jobs.push_back(std::make_unique<FakeJob>(name));
             manager.RegisterJob(jobs.back().get(), true);
         }
-        for (const auto& [job, dep] : c.dependencies) manager.AddDependency(jobs[job].get(), jobs[dep].get());
-        for (int pass = 0; pass < 3; ++pass) manager.Update();
+        for (const auto& [job, dep] : c.dependencies)
+            manager.AddDependency(jobs[job].get(), jobs[dep].get());
+        for (int pass = 0; pass < 3; ++pass)
+            manager.Update();
         EXPECT_EQ(log.Count(LogType::Error), c.messages.size()) << log.Dump();
         for (const std::string& cycle : c.messages) {
-            EXPECT_TRUE(log.Contains(LogType::Error, "[JobManager:Owner] Jobs wait for each other in a cycle and will "
-                                                     "never finish: " + cycle))
+            EXPECT_TRUE(log.Contains(LogType::Error,
+                                     "[JobManager:Owner] Jobs wait for each other in a cycle and will "
+                                     "never finish: " +
+                                         cycle))
                 << log.Dump();
         }
         EXPECT_EQ(manager.GetJobState(jobs[4].get()), State::FINISHED);  // a job outside any cycle runs

@@ -68,7 +68,8 @@ protected:
 
 /// Found only through a VeskaDataAssetReference list, or made in memory.
 class ListedDataSingleton : public VeskaDataAssetSingleton<ListedDataSingleton> {
-    KELMO_OBJECT(ListedDataSingleton, VeskaDataAssetSingleton<ListedDataSingleton>, "Tests.ListedDataSingleton")
+    KELMO_OBJECT(ListedDataSingleton, VeskaDataAssetSingleton<ListedDataSingleton>,
+                 "Tests.ListedDataSingleton")
 public:
     int _value = 0;
     int initialisations = 0;

@@ -25,10 +25,12 @@ public:
     void startInitialising() override {
         Calls().push_back(sceneObject().name() + ":start");
         _currentState = InitialisationState::INITIALISING;
-        if (_updatesToFinish == 0) Finish();
+        if (_updatesToFinish == 0)
+            Finish();
     }
     InitialisationState updateInitialisation() override {
-        if (_currentState == InitialisationState::INITIALISING && ++updates >= _updatesToFinish) Finish();
+        if (_currentState == InitialisationState::INITIALISING && ++updates >= _updatesToFinish)
+            Finish();
         return _currentState;
     }
 
@@ -57,7 +59,8 @@ public:
         state = _updatesToFinish == 0 ? InitialisationState::FINISHED : InitialisationState::INITIALISING;
     }
     InitialisationState OnUpdateInitialising() override {
-        if (++polls >= _updatesToFinish) state = InitialisationState::FINISHED;
+        if (++polls >= _updatesToFinish)
+            state = InitialisationState::FINISHED;
         return state;
     }
 };

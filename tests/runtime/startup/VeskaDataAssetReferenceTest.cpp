@@ -13,10 +13,11 @@ using kelmo::test::ResourceDataSingleton;
 namespace {
 
 Ref<VeskaDataAssetReference> PlaceReference(std::vector<Ref<DataAsset>> assets, bool allowDestroy = false) {
-    return SceneObject::Create("References")->AddComponent<VeskaDataAssetReference>([&](VeskaDataAssetReference& r) {
-        r._dataAssets = std::move(assets);
-        r._allowBeingDestroyed = allowDestroy;
-    });
+    return SceneObject::Create("References")
+        ->AddComponent<VeskaDataAssetReference>([&](VeskaDataAssetReference& r) {
+            r._dataAssets = std::move(assets);
+            r._allowBeingDestroyed = allowDestroy;
+        });
 }
 
 Ref<ListedDataSingleton> Listed(int value) {
@@ -30,8 +31,8 @@ TEST(VeskaDataAssetReference, TheFirstMatchingAssetInListOrderIsFoundAndTheListM
     auto other = DataAsset::Create<ResourceDataSingleton>();
     auto first = Listed(1);
     auto second = Listed(2);
-    auto reference = PlaceReference({Ref<DataAsset>(), Ref<DataAsset>(other), Ref<DataAsset>(first),
-                                     Ref<DataAsset>(second)});
+    auto reference = PlaceReference(
+        {Ref<DataAsset>(), Ref<DataAsset>(other), Ref<DataAsset>(first), Ref<DataAsset>(second)});
 
     EXPECT_EQ(VeskaDataAssetReference::GetDataAsset<ListedDataSingleton>(), first);
     EXPECT_EQ(VeskaDataAssetReference::GetDataAsset<ResourceDataSingleton>(), other);

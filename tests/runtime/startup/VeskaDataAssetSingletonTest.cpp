@@ -13,8 +13,9 @@ using kelmo::test::ResourceDataSingleton;
 namespace {
 
 Ref<VeskaDataAssetReference> PlaceReference(std::vector<Ref<DataAsset>> assets) {
-    return SceneObject::Create("References")->AddComponent<VeskaDataAssetReference>(
-        [&](VeskaDataAssetReference& r) { r._dataAssets = std::move(assets); });
+    return SceneObject::Create("References")
+        ->AddComponent<VeskaDataAssetReference>(
+            [&](VeskaDataAssetReference& r) { r._dataAssets = std::move(assets); });
 }
 
 TEST(VeskaDataAssetSingleton, TheResourceIsPreferredOverTheReferenceListAndInitialisedOncePerAcquisition) {
@@ -31,7 +32,8 @@ TEST(VeskaDataAssetSingleton, TheResourceIsPreferredOverTheReferenceListAndIniti
     EXPECT_EQ(ResourceDataSingleton::_pInstance(), instance);
     EXPECT_EQ(instance->initialisations, 1);
     EXPECT_TRUE(ResourceDataSingleton::_pExists());
-    EXPECT_EQ(TypeName<VeskaDataAssetSingleton<ResourceDataSingleton>>(), "VeskaEngine.VeskaDataAssetSingleton");
+    EXPECT_EQ(TypeName<VeskaDataAssetSingleton<ResourceDataSingleton>>(),
+              "VeskaEngine.VeskaDataAssetSingleton");
 }
 
 TEST(VeskaDataAssetSingleton, WithoutAResourceTheReferenceListIsUsed) {
@@ -51,10 +53,11 @@ TEST(VeskaDataAssetSingleton, NothingAnywhereWarnsAndADefaultAssetStandsIn) {
     ASSERT_TRUE(instance);
     EXPECT_EQ(instance->_value, 0);
     EXPECT_EQ(instance->initialisations, 1);
-    EXPECT_TRUE(h.log().Contains(LogType::Warning,
-                                 "VeskaDataAssetSingleton instance of type [Tests.ListedDataSingleton] couldn't be "
-                                 "found. Does it exist? Is it in a Resources folder, or has it been added to the "
-                                 "VeskaDataAssetReference?"))
+    EXPECT_TRUE(
+        h.log().Contains(LogType::Warning,
+                         "VeskaDataAssetSingleton instance of type [Tests.ListedDataSingleton] couldn't be "
+                         "found. Does it exist? Is it in a Resources folder, or has it been added to the "
+                         "VeskaDataAssetReference?"))
         << h.log().Dump();
     EXPECT_EQ(ListedDataSingleton::_pInstance(), instance);
     EXPECT_EQ(h.log().Count(LogType::Warning), 1u);

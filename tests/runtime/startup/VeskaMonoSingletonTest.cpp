@@ -19,16 +19,16 @@ namespace {
 
 // An inactive parent whose first child accesses the singleton from its wake, before the second
 // child (which carries the singleton) has woken; activating the parent wakes both in order.
-Ref<PlainSingleton> AccessBeforeTheFoundComponentWakes(bool autoInitialise, Ref<PlainSingleton>& seenByAccess) {
+Ref<PlainSingleton> AccessBeforeTheFoundComponentWakes(bool autoInitialise,
+                                                       Ref<PlainSingleton>& seenByAccess) {
     auto parent = SceneObject::Create("Parent");
     parent->SetActive(false);
     auto asker = SceneObject::Create("Asker", Ref<Transform>(parent->transform()));
-    asker->AddComponent<Recorder>([&](Recorder& r) {
-        r.onWake = [&](Recorder&) { seenByAccess = PlainSingleton::_pInstance(); };
-    });
+    asker->AddComponent<Recorder>(
+        [&](Recorder& r) { r.onWake = [&](Recorder&) { seenByAccess = PlainSingleton::_pInstance(); }; });
     auto holder = SceneObject::Create("Holder", Ref<Transform>(parent->transform()));
-    auto singleton =
-        holder->AddComponent<PlainSingleton>([&](PlainSingleton& s) { s._isAutoInitialise = autoInitialise; });
+    auto singleton = holder->AddComponent<PlainSingleton>(
+        [&](PlainSingleton& s) { s._isAutoInitialise = autoInitialise; });
     parent->SetActive(true);
     return singleton;
 }
@@ -119,7 +119,8 @@ void ExpectConflictOutcome(bool letStay) {
     EXPECT_EQ(static_cast<bool>(secondObject), letStay);
     EXPECT_EQ(ConflictSingleton::_pInstance(), first);
     EXPECT_TRUE(ConflictSingleton::_pIsInitialised());
-    if (!letStay) return;
+    if (!letStay)
+        return;
 
     // Destroying a duplicate that stayed leaves the instance and the flags alone.
     DestroyNow(Ref<Object>(secondObject));
@@ -148,8 +149,9 @@ TEST(VeskaMonoSingleton, FinalDestroyLeavesNothingToFindOrCreate) {
     // A component of the type that wakes afterwards does not become the instance.
     auto lateObject = SceneObject::Create("Late");
     lateObject->AddComponent<PlainSingleton>();
-    EXPECT_TRUE(h.log().Contains(LogType::Warning, "Tests.PlainSingleton woke after its singleton instance was "
-                                                   "finally destroyed"))
+    EXPECT_TRUE(h.log().Contains(LogType::Warning,
+                                 "Tests.PlainSingleton woke after its singleton instance was "
+                                 "finally destroyed"))
         << h.log().Dump();
     h.Step();
     EXPECT_FALSE(lateObject);
