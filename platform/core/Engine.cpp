@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeindex>
+#include <typeinfo>
 
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/SceneManager.h"
@@ -81,7 +83,10 @@ Engine::~Engine() {
     delayedCalls_.reset();
     Graphics::Install(nullptr);
     graphics_.reset();
-    passList_.clear();
+    woken_.clear();
+    for (auto& list : passLists_) list.clear();
+    deferredPlacements_.clear();
+    deferredMoves_.clear();
     startQueue_.clear();
     pendingDestroy_.clear();
     scenes_.clear();
@@ -170,17 +175,17 @@ void Engine::RunFrame() {
         }
         time_.fixedTime += time_.fixedStep;
         time_.inPhysicsStep = true;
-        RunPass(&Component::OnPhysicsStep);
+        RunPass(kPhysicsStepPass, &Component::OnPhysicsStep);
         RunPhase(FramePhase::Physics);
         time_.inPhysicsStep = false;
     }
 
-    RunPass(&Component::OnFrame);
+    RunPass(kFramePass, &Component::OnFrame);
     RunPhase(FramePhase::DelayedCalls);
     RunPhase(FramePhase::Routines);
     RunPhase(FramePhase::Tweens);
     RunPhase(FramePhase::Animation);
-    RunPass(&Component::OnLateFrame);
+    RunPass(kLateFramePass, &Component::OnLateFrame);
     RunPhase(FramePhase::UIEvents);
     RunPhase(FramePhase::Network);
     RunPhase(FramePhase::AsyncLoads);
@@ -204,7 +209,7 @@ void Engine::AddQuitHandler(std::function<void()> handler) { quitHandlers_.push_
 
 void Engine::SendToAll(const std::function<void(Component&)>& callback) {
     BusyScope busy(*this);
-    std::vector<Component*> snapshot(passList_.begin(), passList_.end());
+    std::vector<Component*> snapshot(woken_.begin(), woken_.end());
     for (Component* c : snapshot) {
         if (!c->IsAlive() || !c->owner_->IsAlive()) continue;
         Guard(c, [&] { callback(*c); });
@@ -257,8 +262,12 @@ void Engine::Quit() {
 
 void Engine::StartPass() {
     startScratch_.swap(startQueue_);
-    std::stable_sort(startScratch_.begin(), startScratch_.end(),
-                     [](const Component* a, const Component* b) { return a->executionOrder_ < b->executionOrder_; });
+    // The queue is in wake order, so this is execution order, then wake order (and, unlike a
+    // stable sort, needs no buffer).
+    std::sort(startScratch_.begin(), startScratch_.end(), [](const Component* a, const Component* b) {
+        return a->executionOrder_ != b->executionOrder_ ? a->executionOrder_ < b->executionOrder_
+                                                        : a->wakeSeq_ < b->wakeSeq_;
+    });
     startKept_.clear();
     for (Component* c : startScratch_) {
         if (!c->IsAlive() || c->started_ || IsBeingDestroyed(*c)) continue;
@@ -274,12 +283,18 @@ void Engine::StartPass() {
     startScratch_.clear();
 }
 
-void Engine::RunPass(void (Component::*callback)()) {
-    passScratch_.assign(passList_.begin(), passList_.end());
-    for (Component* c : passScratch_) {
+void Engine::RunPass(Pass pass, void (Component::*callback)()) {
+    // By index over the live list: the callbacks cannot change it (see walkingPass_), and a
+    // component destroyed or disabled by an earlier one is skipped by the checks below.
+    const std::vector<Component*>& list = passLists_[pass];
+    walkingPass_ = true;
+    for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+        Component* c = list[i];
         if (!c->IsAlive() || !c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;
         Guard(c, [c, callback] { (c->*callback)(); });
     }
+    walkingPass_ = false;
+    ApplyDeferredPlacements();
 }
 
 bool Engine::IsBeingDestroyed(const Component& component) const {
@@ -292,11 +307,75 @@ bool Engine::IsBeingDestroyed(const Component& component) const {
 
 // ---- wake, enable, disable -------------------------------------------------------------
 
+bool Engine::PassPrecedes(const Component* a, const Component* b) {
+    return a->passOrder_ != b->passOrder_ ? a->passOrder_ < b->passOrder_ : a->wakeSeq_ < b->wakeSeq_;
+}
+
+void Engine::InsertSorted(std::vector<Component*>& list, Component* c) {
+    list.insert(std::upper_bound(list.begin(), list.end(), c, &PassPrecedes), c);
+}
+
+// Found by its current pass order, which is what the list is sorted by.
+void Engine::EraseSorted(std::vector<Component*>& list, Component* c) {
+    auto it = std::lower_bound(list.begin(), list.end(), c, &PassPrecedes);
+    KELMO_ASSERT(it != list.end() && *it == c);
+    list.erase(it);
+}
+
 void Engine::InsertInPassList(Component& component) {
-    const int order = component.executionOrder_;
-    auto it = std::upper_bound(passList_.begin(), passList_.end(), order,
-                               [](int o, const Component* c) { return o < c->executionOrder_; });
-    passList_.insert(it, &component);
+    component.passOrder_ = component.executionOrder_;
+    component.listed_ = true;
+    InsertSorted(woken_, &component);
+    if (walkingPass_) {
+        deferredPlacements_.push_back(&component);
+    } else {
+        PlaceInPasses(component);
+    }
+}
+
+void Engine::PlaceInPasses(Component& component) {
+    static_assert(kOnPhysicsStep == 1u << kPhysicsStepPass && kOnFrame == 1u << kFramePass &&
+                  kOnLateFrame == 1u << kLateFramePass);
+    const TypeInfo& type = component.GetType();
+    // A class that does not declare its own type shares its base's descriptor, which cannot
+    // tell whether the class overrides a callback: it takes part in every pass.
+    const std::uint8_t passes =
+        std::type_index(typeid(component)) == type.id ? type.frameCallbacks : std::uint8_t{kEveryFrameCallback};
+    component.passes_ = passes;
+    for (int p = 0; p < kPassCount; ++p) {
+        if (passes & (1u << p)) InsertSorted(passLists_[p], &component);
+    }
+}
+
+void Engine::OnExecutionOrderChanged(Component& component) {
+    if (walkingPass_) {
+        deferredMoves_.push_back(&component);
+    } else {
+        MoveToExecutionOrder(component);
+    }
+}
+
+void Engine::MoveToExecutionOrder(Component& c) {
+    if (c.passOrder_ == c.executionOrder_) return;
+    // Taken out under the old order, put back under the new one. A component still waiting in
+    // deferredPlacements_ is in no pass yet (passes_ is empty) and is placed under the new order.
+    EraseSorted(woken_, &c);
+    for (int p = 0; p < kPassCount; ++p) {
+        if (c.passes_ & (1u << p)) EraseSorted(passLists_[p], &c);
+    }
+    c.passOrder_ = c.executionOrder_;
+    InsertSorted(woken_, &c);
+    for (int p = 0; p < kPassCount; ++p) {
+        if (c.passes_ & (1u << p)) InsertSorted(passLists_[p], &c);
+    }
+}
+
+void Engine::ApplyDeferredPlacements() {
+    // Moves first: they keep every list sorted by the orders the placements then search.
+    for (std::size_t i = 0; i < deferredMoves_.size(); ++i) MoveToExecutionOrder(*deferredMoves_[i]);
+    deferredMoves_.clear();
+    for (std::size_t i = 0; i < deferredPlacements_.size(); ++i) PlaceInPasses(*deferredPlacements_[i]);
+    deferredPlacements_.clear();
 }
 
 void Engine::Wake(Component& c) {
@@ -457,6 +536,7 @@ void Engine::Reparent(SceneObject& object, SceneObject* parent) {
     } else {
         scene->AddRoot(std::move(owned));
     }
+    object.transform_->MarkWorldChanged();
     object.RefreshActiveFlags();
     if (!object.isTemplate()) OnActiveChanged(object, wasActive);
 }
@@ -494,6 +574,7 @@ void Engine::InsertTree(std::unique_ptr<SceneObject> root, Scene& scene, SceneOb
         scene.AddRoot(std::move(root));
         SetSceneRecursive(*raw, &scene);
     }
+    raw->transform_->MarkWorldChanged();
     raw->RefreshActiveFlags();
     if (wake && !raw->isTemplate()) ActivateTree(*raw);
 }
@@ -702,8 +783,10 @@ void Engine::CollectGarbage() {
     while (passListDirty_ || !graveyard_.empty()) {
         if (passListDirty_) {
             passListDirty_ = false;
-            std::erase_if(passList_, [](const Component* c) { return !c->IsAlive(); });
-            std::erase_if(startQueue_, [](const Component* c) { return !c->IsAlive(); });
+            auto dead = [](const Component* c) { return !c->IsAlive(); };
+            std::erase_if(woken_, dead);
+            for (auto& list : passLists_) std::erase_if(list, dead);
+            std::erase_if(startQueue_, dead);
         }
         auto dead = std::move(graveyard_);
         graveyard_.clear();

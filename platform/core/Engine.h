@@ -156,13 +156,16 @@ public:
     void UnloadSceneNow(Scene& scene);
 
     /// Live components that have woken, in pass order.
-    std::size_t wokenComponentCount() const { return passList_.size(); }
+    std::size_t wokenComponentCount() const { return woken_.size(); }
     std::size_t liveObjectCount() const;
 
     // Lifecycle entry points used by SceneObject and Component.
     void OnComponentAttached(Component& component);
     void OnActiveChanged(SceneObject& object, bool wasActiveInHierarchy);
     void OnEnabledChanged(Component& component);
+    /// A woken component's execution order changed: it moves to its new place in the passes,
+    /// at once between passes, or once the pass in progress ends.
+    void OnExecutionOrderChanged(Component& component);
     void MoveToScene(SceneObject& root, Scene& target);
     /// Moves `object` under `parent` (a root of its scene when null), running the activation
     /// callbacks when its active-in-hierarchy state changes.
@@ -197,9 +200,18 @@ private:
     void DeliverEnable(Component& component);
     void DeliverDisable(Component& component);
     void StopComponent(Component& component, bool destroyed);
+    // The per-frame passes, each with its own list of the components whose type defines its
+    // callback.
+    enum Pass { kPhysicsStepPass, kFramePass, kLateFramePass, kPassCount };
+    static bool PassPrecedes(const Component* a, const Component* b);
+    static void InsertSorted(std::vector<Component*>& list, Component* component);
+    static void EraseSorted(std::vector<Component*>& list, Component* component);
     void InsertInPassList(Component& component);
+    void PlaceInPasses(Component& component);
+    void MoveToExecutionOrder(Component& component);
+    void ApplyDeferredPlacements();
     void StartPass();
-    void RunPass(void (Component::*callback)());
+    void RunPass(Pass pass, void (Component::*callback)());
     void RunPhase(FramePhase phase);
     void DestroyObjectNow(SceneObject& object);
     void DestroyComponentNow(Component& component);
@@ -222,8 +234,15 @@ private:
     Scene* activeScene_ = nullptr;
     int nextSceneHandle_ = 1;
 
-    std::vector<Component*> passList_;   // woken, alive; by (execution order, wake order)
-    std::vector<Component*> passScratch_;
+    // Every woken component (application events go to all), and per pass the components that
+    // take part in it; each sorted by (pass order, wake order). A pass walks its list by index:
+    // nothing is inserted or moved while it runs (those wait in the deferred lists until it
+    // ends) and dead entries are compacted by CollectGarbage, outside every pass.
+    std::vector<Component*> woken_;
+    std::vector<Component*> passLists_[kPassCount];
+    std::vector<Component*> deferredPlacements_;  // woken during a pass
+    std::vector<Component*> deferredMoves_;       // execution order changed during a pass
+    bool walkingPass_ = false;
     std::vector<Component*> startQueue_; // woken, not yet started, in wake order
     std::vector<Component*> startScratch_;
     std::vector<Component*> startKept_;

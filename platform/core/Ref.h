@@ -15,6 +15,12 @@
 
 namespace platform {
 
+namespace detail {
+/// Throws NullReferenceError for an empty ref, DeadReferenceError for a dead one; kept out of
+/// line so that a dereference inlines to the slot lookup alone.
+[[noreturn]] void ThrowBadReference(bool isSet);
+}  // namespace detail
+
 template <class T>
 class Ref {
 public:
@@ -76,10 +82,9 @@ private:
     }
 
     T& Checked() const {
-        if (!IsSet()) throw NullReferenceError("Object reference not set to an instance of an object.");
-        T* object = Get();
-        if (!object) throw DeadReferenceError("The object has been destroyed but you are still trying to access it.");
-        return *object;
+        if (T* object = Get()) [[likely]]
+            return *object;
+        detail::ThrowBadReference(IsSet());
     }
 
     ObjectHandle handle_;

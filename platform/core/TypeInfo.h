@@ -17,7 +17,16 @@
 namespace platform {
 
 class Object;
+class Component;
 struct FieldInfo;
+
+/// The per-frame callbacks of a component, as bits of `TypeInfo::frameCallbacks`.
+enum FrameCallback : std::uint8_t {
+    kOnPhysicsStep = 1u << 0,
+    kOnFrame = 1u << 1,
+    kOnLateFrame = 1u << 2,
+    kEveryFrameCallback = kOnPhysicsStep | kOnFrame | kOnLateFrame,
+};
 
 struct TypeInfo {
     TypeInfo(std::type_index id, std::string qualifiedName, const TypeInfo* base);
@@ -33,6 +42,11 @@ struct TypeInfo {
     std::vector<const TypeInfo*> interfaces;
     /// Order of this type's components within every pass (lower first); default 0.
     int executionOrder = 0;
+    /// The per-frame callbacks (FrameCallback bits) this component type defines itself or
+    /// inherits from a base other than Component, decided once when the type is declared. Its
+    /// components take part only in those passes. A callback the declaration cannot see (an
+    /// override private to a base) counts as defined.
+    std::uint8_t frameCallbacks = kEveryFrameCallback;
     /// Creates a default instance; empty for abstract types and interfaces.
     std::function<std::unique_ptr<Object>()> factory;
     bool isInterface = false;
@@ -138,10 +152,17 @@ void ReflectOnce(TypeInfo& info) {
     }
 }
 
+/// The FrameCallback bit `bit`, unless `MemberPointer` is still the empty callback of Component.
+template <class MemberPointer>
+constexpr std::uint8_t CallbackBit(std::uint8_t bit) {
+    return std::is_same_v<MemberPointer, void (Component::*)()> ? std::uint8_t{0} : bit;
+}
+
 template <class Self, class Base, class... Interfaces>
-TypeInfo& DeclareObjectType(std::string_view qualifiedName) {
+TypeInfo& DeclareObjectType(std::string_view qualifiedName, std::uint8_t frameCallbacks) {
     TypeInfo& info = TypeRegistry::Declare(std::type_index(typeid(Self)), qualifiedName, &Base::StaticType(), false);
     if (!info.reflected) {
+        info.frameCallbacks = frameCallbacks;
         (info.interfaces.push_back(&Interfaces::StaticType()), ...);
         info.factory = MakeFactory<Self>();
         info.fromObject = &CastFromObject<Self>;
@@ -165,16 +186,39 @@ TypeInfo& DeclareRecordType(std::string_view qualifiedName) {
 
 /// Declares an engine object type: `KELMO_OBJECT(JobManager, platform::Component,
 /// "VeskaEngine.JobManager")`, optionally followed by the interfaces it implements.
+/// For a component type it also records which per-frame callbacks the type defines: the type
+/// of `&Self::OnFrame` names the class whose OnFrame a Self runs, so it is Component's own
+/// empty one exactly when neither Self nor a base in between overrides it. The check is made
+/// in a member of Self, where its protected callbacks can be named.
 #define KELMO_OBJECT(Self, BaseType, QualifiedName, ...)                                          \
 public:                                                                                         \
     static const ::platform::TypeInfo& StaticType() {                                           \
         static const ::platform::TypeInfo& info =                                               \
-            ::platform::detail::DeclareObjectType<Self, BaseType __VA_OPT__(, ) __VA_ARGS__>(QualifiedName); \
+            ::platform::detail::DeclareObjectType<Self, BaseType __VA_OPT__(, ) __VA_ARGS__>(   \
+                QualifiedName, KelmoFrameCallbacks<Self>());                                    \
         return info;                                                                            \
     }                                                                                           \
     const ::platform::TypeInfo& GetType() const override { return StaticType(); }               \
                                                                                                 \
+private:                                                                                        \
+    template <class KelmoSelf>                                                                  \
+    static constexpr std::uint8_t KelmoFrameCallbacks() {                                       \
+        return static_cast<std::uint8_t>(KELMO_DETAIL_CALLBACK_BIT(KelmoSelf, OnPhysicsStep, kOnPhysicsStep) | \
+                                         KELMO_DETAIL_CALLBACK_BIT(KelmoSelf, OnFrame, kOnFrame) |  \
+                                         KELMO_DETAIL_CALLBACK_BIT(KelmoSelf, OnLateFrame, kOnLateFrame)); \
+    }                                                                                           \
+                                                                                                \
 private:
+
+// The bit of one callback: clear only when the callback is provably Component's empty one.
+#define KELMO_DETAIL_CALLBACK_BIT(T, Callback, Bit)                                              \
+    [] {                                                                                        \
+        if constexpr (requires { &T::Callback; }) {                                             \
+            return ::platform::detail::CallbackBit<decltype(&T::Callback)>(::platform::Bit);    \
+        } else {                                                                                \
+            return std::uint8_t{::platform::Bit};                                               \
+        }                                                                                       \
+    }()
 
 /// Declares a plain record type (a value type with reflected fields, no engine identity).
 #define KELMO_RECORD(Self, QualifiedName)                                                        \

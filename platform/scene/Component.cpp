@@ -26,6 +26,15 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
+void Component::SetExecutionOrder(int order) {
+    const bool changed = order != executionOrder_;
+    executionOrder_ = order;
+    executionOrderSet_ = true;
+    if (changed && listed_) {
+        if (Engine* engine = Engine::TryCurrent()) engine->OnExecutionOrderChanged(*this);
+    }
+}
+
 bool Component::isActiveAndEnabled() const {
     return enabled_ && woke_ && owner_ && owner_->activeInHierarchy();
 }

@@ -50,13 +50,12 @@ public:
     /// The name is the object's name.
     void SetName(std::string name) override;
 
-    /// The order of this component within every pass; defaults to its type's. Takes effect
-    /// when set before the component wakes.
+    /// The order of this component within every pass; defaults to its type's. Set before the
+    /// component wakes, it places the component from its first pass; set after, it moves the
+    /// component to its new place (among components of that order, by wake order) before the
+    /// next pass runs, so the pass in progress keeps its order.
     int executionOrder() const { return executionOrder_; }
-    void SetExecutionOrder(int order) {
-        executionOrder_ = order;
-        executionOrderSet_ = true;
-    }
+    void SetExecutionOrder(int order);
 
     bool executionOrderOverridden() const { return executionOrderSet_; }
     bool hasWoken() const { return woke_; }
@@ -110,7 +109,13 @@ private:
 
     SceneObject* owner_ = nullptr;
     int executionOrder_ = 0;
+    // The order the engine's pass lists are sorted by: executionOrder_ as it was when the
+    // component was last placed in them.
+    int passOrder_ = 0;
     std::uint64_t wakeSeq_ = 0;
+    // The FrameCallback bits of the passes this component is listed in.
+    std::uint8_t passes_ = 0;
+    bool listed_ = false;  // in the engine's list of woken components
     bool enabled_ = true;
     bool woke_ = false;
     bool enableDelivered_ = false;  // OnEnable ran and no OnDisable since

@@ -83,6 +83,28 @@ void Transform::SetAsLastSibling() {
     SetSiblingIndex(static_cast<int>(SiblingsOf(self).size()) - 1);
 }
 
+void Transform::MarkSubtreeWorldChanged() {
+    worldStale_ = true;
+    for (const auto& child : sceneObject().children_) child->transform().MarkWorldChanged();
+}
+
+void Transform::UpdateWorld() const {
+    if (!worldStale_) return;
+    const Matrix4 local = Matrix4::TRS(localPosition_, localRotation_, localScale_);
+    if (const Transform* p = parent()) {
+        p->UpdateWorld();
+        localToWorld_ = p->localToWorld_ * local;
+        worldRotation_ = (p->worldRotation_ * localRotation_).normalized();
+        worldScale_ = Vector3(p->worldScale_.x * localScale_.x, p->worldScale_.y * localScale_.y,
+                              p->worldScale_.z * localScale_.z);
+    } else {
+        localToWorld_ = local;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    worldStale_ = false;
+}
+
 Vector3 Transform::position() const {
     const Transform* p = parent();
     return p ? p->localToWorldMatrix().MultiplyPoint3x4(localPosition_) : localPosition_;
@@ -91,16 +113,19 @@ Vector3 Transform::position() const {
 void Transform::SetPosition(Vector3 position) {
     const Transform* p = parent();
     localPosition_ = p ? p->worldToLocalMatrix().MultiplyPoint3x4(position) : position;
+    MarkWorldChanged();
 }
 
 Quaternion Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? (p->rotation() * localRotation_).normalized() : localRotation_;
+    if (!parent()) return localRotation_;
+    UpdateWorld();
+    return worldRotation_;
 }
 
 void Transform::SetRotation(Quaternion rotation) {
     const Transform* p = parent();
     localRotation_ = (p ? Quaternion::Inverse(p->rotation()) * rotation : rotation).normalized();
+    MarkWorldChanged();
 }
 
 void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
@@ -109,16 +134,14 @@ void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
 }
 
 Vector3 Transform::lossyScale() const {
-    const Transform* p = parent();
-    if (!p) return localScale_;
-    const Vector3 ps = p->lossyScale();
-    return Vector3(ps.x * localScale_.x, ps.y * localScale_.y, ps.z * localScale_.z);
+    if (!parent()) return localScale_;
+    UpdateWorld();
+    return worldScale_;
 }
 
 Matrix4 Transform::localToWorldMatrix() const {
-    const Matrix4 local = Matrix4::TRS(localPosition_, localRotation_, localScale_);
-    const Transform* p = parent();
-    return p ? p->localToWorldMatrix() * local : local;
+    UpdateWorld();
+    return localToWorld_;
 }
 
 void Transform::SetForward(Vector3 direction) {
@@ -144,6 +167,7 @@ void Transform::Rotate(Vector3 eulerDegrees, Space relativeTo) {
     const Quaternion delta = Quaternion::Euler(eulerDegrees);
     if (relativeTo == Space::Self) {
         localRotation_ = (localRotation_ * delta).normalized();
+        MarkWorldChanged();
     } else {
         SetRotation(delta * rotation());
     }
@@ -179,6 +203,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
         localScale_ = Vector3(divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
                               divide(worldScale.z, parentScale.z));
     }
+    MarkWorldChanged();
     Engine::Current().Reparent(self, target);
 }
 

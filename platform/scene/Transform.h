@@ -4,9 +4,12 @@
 // re-parenting moves the subtree (and, across scenes, its scene) and runs the activation
 // callbacks when the subtree's active-in-hierarchy state changes.
 //
-// Placement is stored locally (position, rotation, scale relative to the parent); world values
-// are composed through the parents on each read. Conventions: left-handed, Y up, Z forward,
-// Euler angles in degrees applied Z, then X, then Y.
+// Placement is stored locally (position, rotation, scale relative to the parent). World values
+// are composed through the parents when first read after a change and kept until the object, an
+// ancestor or its parenting changes: a write stores the local value and marks the cached world
+// values of the object and its descendants stale (nothing more for an object whose world values
+// are stale already). Conventions: left-handed, Y up, Z forward, Euler angles in degrees applied
+// Z, then X, then Y.
 
 #include <memory>
 #include <string_view>
@@ -47,13 +50,25 @@ public:
 
     // Local placement.
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 position) { localPosition_ = position; }
+    void SetLocalPosition(Vector3 position) {
+        localPosition_ = position;
+        MarkWorldChanged();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion rotation) { localRotation_ = rotation.normalized(); }
+    void SetLocalRotation(Quaternion rotation) {
+        localRotation_ = rotation.normalized();
+        MarkWorldChanged();
+    }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 scale) { localScale_ = scale; }
+    void SetLocalScale(Vector3 scale) {
+        localScale_ = scale;
+        MarkWorldChanged();
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void SetLocalEulerAngles(Vector3 degrees) { localRotation_ = Quaternion::Euler(degrees); }
+    void SetLocalEulerAngles(Vector3 degrees) {
+        localRotation_ = Quaternion::Euler(degrees);
+        MarkWorldChanged();
+    }
 
     // World placement.
     Vector3 position() const;
@@ -97,9 +112,24 @@ public:
     void Rotate(Vector3 eulerDegrees, Space relativeTo = Space::Self);
 
 private:
+    friend class Engine;  // re-parenting marks the moved subtree's world values stale
+
+    /// After a change of the local placement or the parent.
+    void MarkWorldChanged() {
+        if (!worldStale_) MarkSubtreeWorldChanged();
+    }
+    void MarkSubtreeWorldChanged();
+    /// Brings the cached world values up to date (the parents' first).
+    void UpdateWorld() const;
+
     Vector3 localPosition_;
+    // Stale implies stale descendants, so a mark stops at an object already stale.
+    mutable bool worldStale_ = true;
     Quaternion localRotation_ = Quaternion::identity();
     Vector3 localScale_ = Vector3::one();
+    mutable Matrix4 localToWorld_;
+    mutable Quaternion worldRotation_;
+    mutable Vector3 worldScale_;
 
     static std::vector<std::unique_ptr<SceneObject>>& SiblingsOf(SceneObject& object);
 };

@@ -50,6 +50,40 @@ TEST_F(TransformTest, WorldPlacementComposesThroughTheParents) {
     EXPECT_TRUE(child.localRotation() == Quaternion::Euler(0, -90, 0));
 }
 
+// World values are cached once read; every kind of change below must reach the readers of the
+// object and of its descendants.
+TEST_F(TransformTest, WorldPlacementFollowsEveryChangeAfterItWasRead) {
+    Transform& root = Make("Root");
+    Transform& mid = Make("Mid", &root);
+    Transform& leaf = Make("Leaf", &mid);
+    leaf.SetLocalPosition({0, 0, 1});
+    Transform& other = Make("Other");
+    other.SetLocalPosition({0, 100, 0});
+    EXPECT_VEC_NEAR(leaf.position(), Vector3(0, 0, 1));
+
+    root.SetLocalPosition({5, 0, 0});
+    EXPECT_VEC_NEAR(leaf.position(), Vector3(5, 0, 1));
+    mid.SetLocalEulerAngles({0, 90, 0});
+    EXPECT_VEC_NEAR(leaf.position(), Vector3(6, 0, 0));
+    EXPECT_VEC_NEAR(leaf.forward(), Vector3(1, 0, 0));
+    root.SetLocalScale({3, 3, 3});
+    EXPECT_VEC_NEAR(leaf.position(), Vector3(8, 0, 0));
+    EXPECT_VEC_NEAR(leaf.lossyScale(), Vector3(3, 3, 3));
+    mid.Rotate({0, -90, 0});
+    EXPECT_VEC_NEAR(leaf.position(), Vector3(5, 0, 3));
+    root.SetPosition({0, 0, 0});
+    EXPECT_VEC_NEAR(leaf.localToWorldMatrix().MultiplyPoint3x4(Vector3::zero()), Vector3(0, 0, 3));
+
+    // Moving the middle object under another parent, keeping its local placement.
+    mid.SetParent(&other, false);
+    EXPECT_VEC_NEAR(leaf.position(), Vector3(0, 100, 1));
+    EXPECT_VEC_NEAR(leaf.lossyScale(), Vector3(1, 1, 1));
+    other.SetLocalPosition({0, 50, 0});
+    EXPECT_VEC_NEAR(leaf.position(), Vector3(0, 50, 1));
+    root.SetLocalPosition({-9, -9, -9});
+    EXPECT_VEC_NEAR(leaf.position(), Vector3(0, 50, 1));
+}
+
 TEST_F(TransformTest, SetParentKeepsWorldPlacementOrLocalPlacement) {
     Transform& a = Make("A");
     a.SetLocalPosition({1, 2, 3});
