@@ -1,9 +1,21 @@
 // Frame cost with many objects, event raises and ref dereferences. Every benchmark reports the
 // heap allocations made inside its timed loop per iteration ("allocs"); once warm, a frame
 // should make none.
+//
+// The frame benchmarks also print how they compare with a reference measured in the same
+// process, so that the figure means the same on a loaded or a quiet machine:
+// - "x_flat": a frame of moving objects against the same arithmetic as a plain loop over an
+//   array (BM_FlatLoopBaseline);
+// - "x_empty": a frame of components without per-frame callbacks against a frame of an engine
+//   with no objects (BM_EmptyFrame).
+// Each ratio compares the fastest of several short timed batches of either side, taken
+// alternately where both can run in one engine, so that a burst of other load on the machine
+// skews neither side.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "bench/AllocationCounter.h"
@@ -19,6 +31,19 @@ using namespace platform;
 
 constexpr int kObjects = 10'000;
 constexpr float kSpeed = 1.0f;
+constexpr int kRatioRounds = 15;
+constexpr int kRatioBatch = 8;
+
+/// The per-object work of a moving object's frame: forward along -Z, wrapping around.
+inline void Move(Vector3& p, float deltaTime) {
+    p.z -= kSpeed * deltaTime;
+    if (p.z < -50.0f)
+        p.z += 100.0f;
+}
+
+Vector3 StartPosition(int i) {
+    return {0.0f, 0.0f, static_cast<float>(i % 100) - 50.0f};
+}
 
 class Mover : public Component {
     KELMO_OBJECT(Mover, Component, "Bench.Mover")
@@ -29,12 +54,52 @@ public:
 protected:
     void OnFrame() override {
         Vector3 p = transform().localPosition();
-        p.z -= kSpeed * Time::deltaTime();
-        if (p.z < -50.0f)
-            p.z += 100.0f;
+        Move(p, Time::deltaTime());
         transform().SetLocalPosition(p);
     }
 };
+
+/// A component with no per-frame callback, as pooled props have.
+class Idle : public Component {
+    KELMO_OBJECT(Idle, Component, "Bench.Idle")
+public:
+    int enables = 0;
+
+protected:
+    void OnEnable() override { ++enables; }
+};
+
+/// The moving objects' frame without an engine: the same arithmetic over a plain array.
+void FlatFrame(std::vector<Vector3>& positions, float deltaTime) {
+    for (Vector3& p : positions)
+        Move(p, deltaTime);
+    benchmark::ClobberMemory();
+}
+
+std::vector<Vector3> FlatPositions(int count) {
+    std::vector<Vector3> positions;
+    for (int i = 0; i < count; ++i)
+        positions.push_back(StartPosition(i));
+    return positions;
+}
+
+/// Seconds per call of `body` in one batch of `kRatioBatch` calls.
+template <class F>
+double BatchSeconds(F&& body) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kRatioBatch; ++i)
+        body();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kRatioBatch;
+}
+
+/// The fastest per-call time of `body` over `kRatioRounds` batches.
+template <class F>
+double BestSeconds(F&& body) {
+    double best = BatchSeconds(body);
+    for (int round = 1; round < kRatioRounds; ++round)
+        best = std::min(best, BatchSeconds(body));
+    return best;
+}
 
 EngineConfig QuietConfig() {
     EngineConfig config;
@@ -47,13 +112,26 @@ std::vector<Ref<Mover>> MakeMovers(int count) {
     movers.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         auto object = SceneObject::Create("Mover");
-        object->transform().SetLocalPosition({0.0f, 0.0f, static_cast<float>(i % 100) - 50.0f});
+        object->transform().SetLocalPosition(StartPosition(i));
         movers.push_back(object->AddComponent<Mover>());
     }
     return movers;
 }
 
 using kelmo::bench::AllocationCounter;
+
+void BM_FlatLoopBaseline(benchmark::State& state) {
+    auto positions = FlatPositions(static_cast<int>(state.range(0)));
+    const float deltaTime = 1.0f / 60.0f;
+    {
+        AllocationCounter allocations(state);
+        for (auto _ : state)
+            FlatFrame(positions, deltaTime);
+    }
+    benchmark::DoNotOptimize(positions.data());
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FlatLoopBaseline)->Arg(kObjects)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameWithMovingObjects(benchmark::State& state) {
     Engine engine(QuietConfig());
@@ -65,8 +143,50 @@ void BM_FrameWithMovingObjects(benchmark::State& state) {
             engine.RunFrame();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+
+    // Frames and flat loops alternately, outside the timed loop.
+    auto positions = FlatPositions(static_cast<int>(state.range(0)));
+    const float deltaTime = Time::deltaTime();
+    double frame = BatchSeconds([&] { engine.RunFrame(); });
+    double flat = BatchSeconds([&] { FlatFrame(positions, deltaTime); });
+    for (int round = 1; round < kRatioRounds; ++round) {
+        frame = std::min(frame, BatchSeconds([&] { engine.RunFrame(); }));
+        flat = std::min(flat, BatchSeconds([&] { FlatFrame(positions, deltaTime); }));
+    }
+    benchmark::DoNotOptimize(positions.data());
+    state.counters["x_flat"] = frame / flat;
 }
 BENCHMARK(BM_FrameWithMovingObjects)->Arg(kObjects)->Unit(benchmark::kMicrosecond);
+
+void BM_EmptyFrame(benchmark::State& state) {
+    Engine engine(QuietConfig());
+    engine.RunFrames(3);
+    {
+        AllocationCounter allocations(state);
+        for (auto _ : state)
+            engine.RunFrame();
+    }
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameWithIdleComponents(benchmark::State& state) {
+    Engine engine(QuietConfig());
+    // The reference first: the same engine before it has any object (one engine per process).
+    engine.RunFrames(3);
+    const double empty = BestSeconds([&] { engine.RunFrame(); });
+    std::vector<Ref<Idle>> idle;
+    for (int i = 0; i < state.range(0); ++i)
+        idle.push_back(SceneObject::Create("Prop")->AddComponent<Idle>());
+    engine.RunFrames(3);
+    {
+        AllocationCounter allocations(state);
+        for (auto _ : state)
+            engine.RunFrame();
+    }
+    state.counters["x_empty"] = BestSeconds([&] { engine.RunFrame(); }) / empty;
+    benchmark::DoNotOptimize(idle.front()->enables);
+}
+BENCHMARK(BM_FrameWithIdleComponents)->Arg(kObjects)->Unit(benchmark::kMicrosecond);
 
 void BM_EventRaise(benchmark::State& state) {
     Engine engine(QuietConfig());

@@ -175,17 +175,17 @@ void Engine::RunFrame() {
         }
         time_.fixedTime += time_.fixedStep;
         time_.inPhysicsStep = true;
-        RunPass(kPhysicsStepPass, &Component::OnPhysicsStep);
+        RunPass<&Component::OnPhysicsStep>(kPhysicsStepPass);
         RunPhase(FramePhase::Physics);
         time_.inPhysicsStep = false;
     }
 
-    RunPass(kFramePass, &Component::OnFrame);
+    RunPass<&Component::OnFrame>(kFramePass);
     RunPhase(FramePhase::DelayedCalls);
     RunPhase(FramePhase::Routines);
     RunPhase(FramePhase::Tweens);
     RunPhase(FramePhase::Animation);
-    RunPass(kLateFramePass, &Component::OnLateFrame);
+    RunPass<&Component::OnLateFrame>(kLateFramePass);
     RunPhase(FramePhase::UIEvents);
     RunPhase(FramePhase::Network);
     RunPhase(FramePhase::AsyncLoads);
@@ -283,15 +283,17 @@ void Engine::StartPass() {
     startScratch_.clear();
 }
 
-void Engine::RunPass(Pass pass, void (Component::*callback)()) {
+template <void (Component::*Callback)()>
+void Engine::RunPass(Pass pass) {
     // By index over the live list: the callbacks cannot change it (see walkingPass_), and a
     // component destroyed or disabled by an earlier one is skipped by the checks below.
     const std::vector<Component*>& list = passLists_[pass];
     walkingPass_ = true;
+    Component* const* const entries = list.data();
     for (std::size_t i = 0, n = list.size(); i < n; ++i) {
-        Component* c = list[i];
+        Component* c = entries[i];
         if (!c->IsAlive() || !c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;
-        Guard(c, [c, callback] { (c->*callback)(); });
+        Guard(c, [c] { (c->*Callback)(); });
     }
     walkingPass_ = false;
     ApplyDeferredPlacements();

@@ -211,7 +211,8 @@ private:
     void MoveToExecutionOrder(Component& component);
     void ApplyDeferredPlacements();
     void StartPass();
-    void RunPass(Pass pass, void (Component::*callback)());
+    template <void (Component::*Callback)()>
+    void RunPass(Pass pass);
     void RunPhase(FramePhase phase);
     void DestroyObjectNow(SceneObject& object);
     void DestroyComponentNow(Component& component);

@@ -6,22 +6,11 @@
 
 namespace platform {
 
-namespace {
-TimeState* g_installed = nullptr;
-
-TimeState& DefaultState() {
+TimeState& Time::DefaultState() {
     static TimeState state;
     return state;
 }
-}  // namespace
 
-TimeState& Time::State() { return g_installed ? *g_installed : DefaultState(); }
-void Time::Install(TimeState* state) { g_installed = state; }
-
-float Time::deltaTime() {
-    const TimeState& s = State();
-    return static_cast<float>(s.inPhysicsStep ? s.fixedStep : s.deltaTime);
-}
 float Time::unscaledDeltaTime() {
     const TimeState& s = State();
     return static_cast<float>(s.inPhysicsStep ? s.fixedStep : s.unscaledDeltaTime);

@@ -11,12 +11,7 @@ namespace platform {
 Component::Component() = default;
 Component::~Component() = default;
 
-SceneObject& Component::sceneObject() const {
-    if (!owner_) throw NullReferenceError("The component is not attached to an object.");
-    return *owner_;
-}
-
-Transform& Component::transform() const { return sceneObject().transform(); }
+void Component::ThrowNotAttached() { throw NullReferenceError("The component is not attached to an object."); }
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;

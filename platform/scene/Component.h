@@ -34,8 +34,13 @@ public:
     ~Component() override;
 
     /// The object this component is attached to (valid while the component is alive).
-    SceneObject& sceneObject() const;
-    Transform& transform() const;
+    SceneObject& sceneObject() const {
+        if (!owner_) [[unlikely]]
+            ThrowNotAttached();
+        return *owner_;
+    }
+    /// The object's transform (defined in SceneObject.h, where the object is complete).
+    inline Transform& transform() const;
 
     bool enabled() const { return enabled_; }
     /// Runs OnEnable/OnDisable when the object is active in the hierarchy and the component
@@ -107,6 +112,11 @@ private:
     friend class RoutineScheduler;
     friend class DelayedCallScheduler;
 
+    [[noreturn]] static void ThrowNotAttached();
+
+    // Read by every pass for every entry: first, next to the object's own flags and the vtable.
+    bool enabled_ = true;
+    bool started_ = false;
     SceneObject* owner_ = nullptr;
     int executionOrder_ = 0;
     // The order the engine's pass lists are sorted by: executionOrder_ as it was when the
@@ -116,10 +126,8 @@ private:
     // The FrameCallback bits of the passes this component is listed in.
     std::uint8_t passes_ = 0;
     bool listed_ = false;  // in the engine's list of woken components
-    bool enabled_ = true;
     bool woke_ = false;
     bool enableDelivered_ = false;  // OnEnable ran and no OnDisable since
-    bool started_ = false;
     bool executionOrderSet_ = false;
     // Kept by the schedulers, so that stopping a component without routines or delayed calls
     // costs nothing.

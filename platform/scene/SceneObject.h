@@ -148,6 +148,9 @@ private:
     /// they lay in a scene, but they never wake).
     void RefreshActiveFlags();
 
+    // Read for every entry of every frame pass: first, beside the object's own flags.
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<SceneObject>> children_;
@@ -155,8 +158,8 @@ private:
     Scene* scene_ = nullptr;
     std::string tag_ = "None";
     int layer_ = 0;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = false;
 };
+
+inline Transform& Component::transform() const { return sceneObject().transform(); }
 
 }  // namespace platform
