@@ -8,9 +8,9 @@
 //   array (BM_FlatLoopBaseline);
 // - "x_empty": a frame of components without per-frame callbacks against a frame of an engine
 //   with no objects (BM_EmptyFrame).
-// Each ratio compares the fastest of several short timed batches of either side, taken
-// alternately where both can run in one engine, so that a burst of other load on the machine
-// skews neither side.
+// Each ratio compares the fastest of many short timed batches of either side, batches of about
+// equal length taken alternately where both can run in one process, so that a burst of other
+// load on the machine skews neither side more than the other.
 
 #include <benchmark/benchmark.h>
 
@@ -31,8 +31,7 @@ using namespace platform;
 
 constexpr int kObjects = 10'000;
 constexpr float kSpeed = 1.0f;
-constexpr int kRatioRounds = 15;
-constexpr int kRatioBatch = 8;
+constexpr int kRatioRounds = 40;
 
 /// The per-object work of a moving object's frame: forward along -Z, wrapping around.
 inline void Move(Vector3& p, float deltaTime) {
@@ -83,22 +82,35 @@ std::vector<Vector3> FlatPositions(int count) {
     return positions;
 }
 
-/// Seconds per call of `body` in one batch of `kRatioBatch` calls.
+/// Seconds per call of `body` in one batch of `calls` calls.
 template <class F>
-double BatchSeconds(F&& body) {
+double BatchSeconds(F&& body, int calls) {
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kRatioBatch; ++i)
+    for (int i = 0; i < calls; ++i)
         body();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kRatioBatch;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / calls;
 }
 
-/// The fastest per-call time of `body` over `kRatioRounds` batches.
+/// The fastest per-call time of `body` over `kRatioRounds` batches of `calls` calls.
 template <class F>
-double BestSeconds(F&& body) {
-    double best = BatchSeconds(body);
+double BestSeconds(F&& body, int calls) {
+    double best = BatchSeconds(body, calls);
     for (int round = 1; round < kRatioRounds; ++round)
-        best = std::min(best, BatchSeconds(body));
+        best = std::min(best, BatchSeconds(body, calls));
     return best;
+}
+
+/// best(a) / best(b), from batches of a and b taken alternately, each batch of b about as long
+/// as one call of a.
+template <class A, class B>
+double BestRatio(A&& a, B&& b) {
+    const int callsOfB = std::max(1, static_cast<int>(BatchSeconds(a, 1) / BatchSeconds(b, 1)));
+    double bestA = BatchSeconds(a, 1), bestB = BatchSeconds(b, callsOfB);
+    for (int round = 1; round < kRatioRounds; ++round) {
+        bestA = std::min(bestA, BatchSeconds(a, 1));
+        bestB = std::min(bestB, BatchSeconds(b, callsOfB));
+    }
+    return bestA / bestB;
 }
 
 EngineConfig QuietConfig() {
@@ -147,14 +159,9 @@ void BM_FrameWithMovingObjects(benchmark::State& state) {
     // Frames and flat loops alternately, outside the timed loop.
     auto positions = FlatPositions(static_cast<int>(state.range(0)));
     const float deltaTime = Time::deltaTime();
-    double frame = BatchSeconds([&] { engine.RunFrame(); });
-    double flat = BatchSeconds([&] { FlatFrame(positions, deltaTime); });
-    for (int round = 1; round < kRatioRounds; ++round) {
-        frame = std::min(frame, BatchSeconds([&] { engine.RunFrame(); }));
-        flat = std::min(flat, BatchSeconds([&] { FlatFrame(positions, deltaTime); }));
-    }
+    state.counters["x_flat"] =
+        BestRatio([&] { engine.RunFrame(); }, [&] { FlatFrame(positions, deltaTime); });
     benchmark::DoNotOptimize(positions.data());
-    state.counters["x_flat"] = frame / flat;
 }
 BENCHMARK(BM_FrameWithMovingObjects)->Arg(kObjects)->Unit(benchmark::kMicrosecond);
 
@@ -173,7 +180,8 @@ void BM_FrameWithIdleComponents(benchmark::State& state) {
     Engine engine(QuietConfig());
     // The reference first: the same engine before it has any object (one engine per process).
     engine.RunFrames(3);
-    const double empty = BestSeconds([&] { engine.RunFrame(); });
+    constexpr int kFramesPerBatch = 20;
+    const double empty = BestSeconds([&] { engine.RunFrame(); }, kFramesPerBatch);
     std::vector<Ref<Idle>> idle;
     for (int i = 0; i < state.range(0); ++i)
         idle.push_back(SceneObject::Create("Prop")->AddComponent<Idle>());
@@ -183,7 +191,7 @@ void BM_FrameWithIdleComponents(benchmark::State& state) {
         for (auto _ : state)
             engine.RunFrame();
     }
-    state.counters["x_empty"] = BestSeconds([&] { engine.RunFrame(); }) / empty;
+    state.counters["x_empty"] = BestSeconds([&] { engine.RunFrame(); }, kFramesPerBatch) / empty;
     benchmark::DoNotOptimize(idle.front()->enables);
 }
 BENCHMARK(BM_FrameWithIdleComponents)->Arg(kObjects)->Unit(benchmark::kMicrosecond);

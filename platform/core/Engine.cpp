@@ -287,12 +287,12 @@ template <void (Component::*Callback)()>
 void Engine::RunPass(Pass pass) {
     // By index over the live list: the callbacks cannot change it (see walkingPass_), and a
     // component destroyed or disabled by an earlier one is skipped by the checks below.
-    const std::vector<Component*>& list = passLists_[pass];
+    const std::vector<PassEntry>& list = passLists_[pass];
     walkingPass_ = true;
-    Component* const* const entries = list.data();
+    const PassEntry* const entries = list.data();
     for (std::size_t i = 0, n = list.size(); i < n; ++i) {
-        Component* c = entries[i];
-        if (!c->IsAlive() || !c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;
+        Component* c = entries[i].component;
+        if (!entries[i].owner->activeInHierarchy_ || !c->IsAlive() || !c->started_ || !c->enabled_) continue;
         Guard(c, [c] { (c->*Callback)(); });
     }
     walkingPass_ = false;
@@ -313,14 +313,21 @@ bool Engine::PassPrecedes(const Component* a, const Component* b) {
     return a->passOrder_ != b->passOrder_ ? a->passOrder_ < b->passOrder_ : a->wakeSeq_ < b->wakeSeq_;
 }
 
-void Engine::InsertSorted(std::vector<Component*>& list, Component* c) {
-    list.insert(std::upper_bound(list.begin(), list.end(), c, &PassPrecedes), c);
+template <class Entry>
+void Engine::InsertSorted(std::vector<Entry>& list, Entry entry) {
+    auto it = std::upper_bound(list.begin(), list.end(), EntryComponent(entry), [](const Component* c, const Entry& e) {
+        return PassPrecedes(c, EntryComponent(e));
+    });
+    list.insert(it, entry);
 }
 
 // Found by its current pass order, which is what the list is sorted by.
-void Engine::EraseSorted(std::vector<Component*>& list, Component* c) {
-    auto it = std::lower_bound(list.begin(), list.end(), c, &PassPrecedes);
-    KELMO_ASSERT(it != list.end() && *it == c);
+template <class Entry>
+void Engine::EraseSorted(std::vector<Entry>& list, Component* c) {
+    auto it = std::lower_bound(list.begin(), list.end(), c, [](const Entry& e, const Component* x) {
+        return PassPrecedes(EntryComponent(e), x);
+    });
+    KELMO_ASSERT(it != list.end() && EntryComponent(*it) == c);
     list.erase(it);
 }
 
@@ -345,7 +352,7 @@ void Engine::PlaceInPasses(Component& component) {
         std::type_index(typeid(component)) == type.id ? type.frameCallbacks : std::uint8_t{kEveryFrameCallback};
     component.passes_ = passes;
     for (int p = 0; p < kPassCount; ++p) {
-        if (passes & (1u << p)) InsertSorted(passLists_[p], &component);
+        if (passes & (1u << p)) InsertSorted(passLists_[p], PassEntry{&component, component.owner_});
     }
 }
 
@@ -368,7 +375,7 @@ void Engine::MoveToExecutionOrder(Component& c) {
     c.passOrder_ = c.executionOrder_;
     InsertSorted(woken_, &c);
     for (int p = 0; p < kPassCount; ++p) {
-        if (c.passes_ & (1u << p)) InsertSorted(passLists_[p], &c);
+        if (c.passes_ & (1u << p)) InsertSorted(passLists_[p], PassEntry{&c, c.owner_});
     }
 }
 
@@ -787,7 +794,7 @@ void Engine::CollectGarbage() {
             passListDirty_ = false;
             auto dead = [](const Component* c) { return !c->IsAlive(); };
             std::erase_if(woken_, dead);
-            for (auto& list : passLists_) std::erase_if(list, dead);
+            for (auto& list : passLists_) std::erase_if(list, [](const PassEntry& e) { return !e.component->IsAlive(); });
             std::erase_if(startQueue_, dead);
         }
         auto dead = std::move(graveyard_);

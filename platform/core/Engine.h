@@ -203,9 +203,19 @@ private:
     // The per-frame passes, each with its own list of the components whose type defines its
     // callback.
     enum Pass { kPhysicsStepPass, kFramePass, kLateFramePass, kPassCount };
+    // A pass entry carries the component's object too (a component never changes object), so
+    // the walk fetches both at once instead of one after the other.
+    struct PassEntry {
+        Component* component;
+        SceneObject* owner;
+    };
+    static Component* EntryComponent(Component* c) { return c; }
+    static Component* EntryComponent(const PassEntry& e) { return e.component; }
     static bool PassPrecedes(const Component* a, const Component* b);
-    static void InsertSorted(std::vector<Component*>& list, Component* component);
-    static void EraseSorted(std::vector<Component*>& list, Component* component);
+    template <class Entry>
+    static void InsertSorted(std::vector<Entry>& list, Entry entry);
+    template <class Entry>
+    static void EraseSorted(std::vector<Entry>& list, Component* component);
     void InsertInPassList(Component& component);
     void PlaceInPasses(Component& component);
     void MoveToExecutionOrder(Component& component);
@@ -240,7 +250,7 @@ private:
     // nothing is inserted or moved while it runs (those wait in the deferred lists until it
     // ends) and dead entries are compacted by CollectGarbage, outside every pass.
     std::vector<Component*> woken_;
-    std::vector<Component*> passLists_[kPassCount];
+    std::vector<PassEntry> passLists_[kPassCount];
     std::vector<Component*> deferredPlacements_;  // woken during a pass
     std::vector<Component*> deferredMoves_;       // execution order changed during a pass
     bool walkingPass_ = false;
