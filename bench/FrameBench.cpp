@@ -216,12 +216,15 @@ BENCHMARK(BM_EventRaise)->Arg(100);
 void BM_RefDereference(benchmark::State& state) {
     Engine engine(QuietConfig());
     auto movers = MakeMovers(static_cast<int>(state.range(0)));
+    // Read once: every DoNotOptimize would otherwise make the loop re-read the vector's bounds.
+    const Ref<Mover>* const refs = movers.data();
+    const std::size_t count = movers.size();
     std::size_t i = 0;
     {
         AllocationCounter allocations(state);
         for (auto _ : state) {
-            benchmark::DoNotOptimize(movers[i]->hits);
-            if (++i == movers.size())
+            benchmark::DoNotOptimize(refs[i]->hits);
+            if (++i == count)
                 i = 0;
         }
     }
