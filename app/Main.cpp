@@ -8,7 +8,7 @@
 
 #include "app/HostOptions.h"
 #include "app/StartUpReport.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/io/Paths.h"
 #include "platform/scene/Scene.h"

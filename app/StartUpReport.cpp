@@ -5,7 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/scene/Scene.h"
-#include "runtime/lifecycle/InitialisationFacade.h"
+#include "runtime/startup/InitialisationFacade.h"
 
 namespace kelmo::app {
 
@@ -24,7 +24,7 @@ void AllFinished() { Write("finished event: every start-up job has finished"); }
 // The facade already reported on; a facade that survives later loads is reported once.
 platform::Ref<InitialisationFacade> g_watched;
 
-void SceneLoaded(platform::Scene& scene, platform::LoadSceneMode) {
+void SceneLoaded(platform::Scene& scene, platform::SceneLoadMode) {
     if (!Facade::_pExists()) return;
     auto facade = Facade::_pInstance();
     JobManager* jobs = facade->_pJobManager();

@@ -10,7 +10,7 @@
 
 #include "platform/content/Instantiate.h"
 #include "platform/content/Resources.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Scene.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Event.h"
 #include "platform/core/Time.h"
 #include "platform/scene/SceneObject.h"

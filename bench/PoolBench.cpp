@@ -7,7 +7,7 @@
 
 #include "bench/AllocationCounter.h"
 #include "platform/content/Instantiate.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "runtime/pools/PrefabPool.h"

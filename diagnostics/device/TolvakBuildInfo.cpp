@@ -1,7 +1,7 @@
 #include "diagnostics/device/TolvakBuildInfo.h"
 
 #include "platform/content/Resources.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/device/Screen.h"
 #include "platform/text/NumberParse.h"
 #include "platform/text/NumberText.h"
@@ -60,9 +60,9 @@ void TolvakBuildInfo::Initialize(const std::string& text) {
 void TolvakBuildInfo::Initialize() {
     if (keys)
         return;
-    platform::Ref<platform::TextAsset> asset;
+    platform::Ref<platform::TextResource> asset;
     if (platform::Engine::TryCurrent())
-        asset = platform::Resources::Load<platform::TextAsset>("BuildInfo");
+        asset = platform::Resources::Load<platform::TextResource>("BuildInfo");
     Initialize(asset ? asset->text() : std::string());
 }
 

@@ -1,6 +1,6 @@
 #include "foundation/camera/CameraState.h"
 
-#include "platform/math/Mathf.h"
+#include "platform/math/Scalar.h"
 #include "platform/scene/Transform.h"
 
 namespace VeskaEngine {
@@ -30,7 +30,7 @@ void CameraState::CopyTo(platform::Camera& targetCamera) const {
 }
 
 void CameraState::Lerp(const CameraState& startState, const CameraState& endState, float t) {
-    t = platform::Mathf::Clamp01(t);
+    t = platform::Scalar::Clamp01(t);
     _position = startState._position + (endState._position - startState._position) * t;
     _rotation = platform::Quaternion::Slerp(startState._rotation, endState._rotation, t);
     _nearClip = startState._nearClip + (endState._nearClip - startState._nearClip) * t;

@@ -8,7 +8,7 @@ bool CameraUtils::ViewToWorldPositionOnPlane(const platform::Ref<platform::Camer
     worldPos = platform::Vector3::zero();
     if (!camera)
         return false;
-    const platform::Ray ray = camera->ViewportPointToRay({viewPos.x, viewPos.y, 0.0f});
+    const platform::Ray ray = camera->RayThroughViewportPoint({viewPos.x, viewPos.y, 0.0f});
     float distance = 0.0f;
     if (!worldPlane.Raycast(ray, distance))
         return false;

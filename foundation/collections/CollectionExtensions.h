@@ -21,7 +21,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
+#include "platform/math/Random.h"
 #include "platform/text/NumberText.h"
 
 namespace VeskaEngine::detail {

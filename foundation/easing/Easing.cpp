@@ -24,7 +24,7 @@ constexpr float kElasticInOutPeriod = 0.45000002f;  // the float product 0.3 × 
 
 // |b − a| below a millionth of the larger magnitude (or, near zero, below eight times the
 // smallest positive float).
-bool Approximately(float a, float b) {
+bool NearlyEqual(float a, float b) {
     const float scale = std::max(std::fabs(a), std::fabs(b)) * 0.000001f;
     return std::fabs(b - a) < std::max(scale, std::numeric_limits<float>::denorm_min() * 8.0f);
 }
@@ -92,17 +92,17 @@ float Easing::CalculateTime(EaseType easing, float t, float d) {
         case EaseType::EaseInOutSine:
             return -0.5f * (std::cos(p * kPi) - 1.0f);
         case EaseType::EaseInExpo:
-            if (Approximately(t, 0.0f))
+            if (NearlyEqual(t, 0.0f))
                 return 0.0f;
             return Pow2(10.0f * (p - 1.0f));
         case EaseType::EaseOutExpo:
-            if (Approximately(t, d))
+            if (NearlyEqual(t, d))
                 return 1.0f;
             return 1.0f - Pow2(-10.0f * p);
         case EaseType::EaseInOutExpo:
-            if (Approximately(t, 0.0f))
+            if (NearlyEqual(t, 0.0f))
                 return 0.0f;
-            if (Approximately(t, d))
+            if (NearlyEqual(t, d))
                 return 1.0f;
             if (q < 1.0f)
                 return 0.5f * Pow2(10.0f * (q - 1.0f));
@@ -116,27 +116,27 @@ float Easing::CalculateTime(EaseType easing, float t, float d) {
                 return -0.5f * (std::sqrt(1.0f - q * q) - 1.0f);
             return 0.5f * (std::sqrt(1.0f - (q - 2.0f) * (q - 2.0f)) + 1.0f);
         case EaseType::EaseInElastic: {
-            if (Approximately(t, 0.0f))
+            if (NearlyEqual(t, 0.0f))
                 return 0.0f;
-            if (Approximately(p, 1.0f))
+            if (NearlyEqual(p, 1.0f))
                 return 1.0f;
             const float period = 0.3f * d;
             const float s = period * 0.25f;
             return -(Pow2(10.0f * (p - 1.0f)) * std::sin(((p - 1.0f) * d - s) * kTwoPi / period));
         }
         case EaseType::EaseOutElastic: {
-            if (Approximately(t, 0.0f))
+            if (NearlyEqual(t, 0.0f))
                 return 0.0f;
-            if (Approximately(p, 1.0f))
+            if (NearlyEqual(p, 1.0f))
                 return 1.0f;
             const float period = 0.3f * d;
             const float s = period * 0.25f;
             return Pow2(-10.0f * p) * std::sin((p * d - s) * kTwoPi / period) + 1.0f;
         }
         case EaseType::EaseInOutElastic: {
-            if (Approximately(t, 0.0f))
+            if (NearlyEqual(t, 0.0f))
                 return 0.0f;
-            if (Approximately(q, 2.0f))
+            if (NearlyEqual(q, 2.0f))
                 return 1.0f;
             const float period = kElasticInOutPeriod * d;
             const float s = period * 0.25f;

@@ -34,7 +34,7 @@ Rect Translate(Rect rect, Vector2 offset) {
 }
 
 Rect Combine(Rect thisRect, Rect otherRect) {
-    return Rect::MinMaxRect(
+    return Rect::FromMinMax(
         std::min(thisRect.xMin(), otherRect.xMin()), std::min(thisRect.yMin(), otherRect.yMin()),
         std::max(thisRect.xMax(), otherRect.xMax()), std::max(thisRect.yMax(), otherRect.yMax()));
 }
@@ -55,7 +55,7 @@ Rect GetScreenSpaceRect(const platform::RectTransform& rt, bool isZeroBottom) {
         low = camera.WorldToScreenPoint(low);
         high = camera.WorldToScreenPoint(high);
     }
-    return Rect::MinMaxRect(low.x, low.y, high.x, high.y);
+    return Rect::FromMinMax(low.x, low.y, high.x, high.y);
 }
 
 bool IsPointInFrustrum(const platform::Camera& camera, Vector3 point, float normBorder) {
@@ -79,7 +79,7 @@ bool IsOnScreen(Vector3 position, const platform::Ref<platform::Camera>& camera)
 }
 
 bool AreBoundsInView(const platform::Camera& camera, const Box& box) {
-    return platform::Frustum::TestPlanesBox(platform::Frustum::CalculatePlanes(camera), box);
+    return platform::Frustum::BoxTouchesPlanes(platform::Frustum::PlanesOf(camera), box);
 }
 
 Box WorldToScreenBounds(const platform::Camera& camera, const Box& box) {

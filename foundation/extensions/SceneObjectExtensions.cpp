@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "foundation/extensions/GeometryExtensions.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
 #include "platform/render/Graphics.h"
@@ -31,7 +31,7 @@ std::vector<SceneObject*> SubtreeIncludingInactive(SceneObject& obj) {
 
 // The component's placement relative to `obj`.
 Matrix4 RelativeTo(const SceneObject& obj, const platform::Component& component) {
-    return obj.transform().worldToLocalMatrix() * component.transform().localToWorldMatrix();
+    return obj.transform().fromWorldMatrix() * component.transform().toWorldMatrix();
 }
 
 const platform::Ref<platform::Material>& MaterialAt(const platform::Renderer& renderer, int index) {
@@ -133,7 +133,7 @@ void Draw(const platform::Ref<SceneObject>& obj, const Matrix4& matrix,
 
 void Draw(const platform::Ref<SceneObject>& obj, const Transform& transform,
           const platform::Ref<platform::Camera>& camera, int layer) {
-    Draw(obj, transform.localToWorldMatrix(), camera, layer);
+    Draw(obj, transform.toWorldMatrix(), camera, layer);
 }
 
 void Draw(const platform::Ref<SceneObject>& obj, Vector3 position, platform::Quaternion rotation,

@@ -5,9 +5,9 @@
 
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
+#include "platform/math/Random.h"
 #include "platform/core/Time.h"
-#include "platform/math/Mathf.h"
+#include "platform/math/Scalar.h"
 
 namespace MathHelper {
 
@@ -40,9 +40,9 @@ float RoundToPrecision(float n, int decimalPlaces) {
         throw platform::IndexOutOfRangeError("decimalPlaces must lie in 0..9, was " +
                                              std::to_string(decimalPlaces) + ".");
     const ExponentInfo& info = _exponents[static_cast<std::size_t>(decimalPlaces)];
-    const float sign = platform::Mathf::Sign(n);
+    const float sign = platform::Scalar::Sign(n);
     const float scaled = info._exp * n + sign * 0.5f;
-    return static_cast<float>(platform::Mathf::TruncateToInt(scaled)) * info._rec;
+    return static_cast<float>(platform::Scalar::TruncateToInt(scaled)) * info._rec;
 }
 
 double RoundToPrecision(double n, int decimalPlaces) {
@@ -166,7 +166,7 @@ float LambdaDecay(float value, float lambda, float dt) {
 }
 
 float LambdaApproach(float value, float target, float lambda, float dt) {
-    return platform::Mathf::Lerp(value, target, LambdaDecay(lambda, dt));
+    return platform::Scalar::Lerp(value, target, LambdaDecay(lambda, dt));
 }
 
 platform::Vector2 LambdaApproach(platform::Vector2 value, platform::Vector2 target, float lambda, float dt) {
@@ -231,7 +231,7 @@ bool SolveQuadratic(float a, float b, float c, float& r1, float& r2) {
 
 platform::Vector3 RandomOnUnitCircle() {
     const float theta = 360.0f * platform::Random::value();
-    return {platform::Mathf::Sin(theta), platform::Mathf::Cos(theta), 0.0f};
+    return {platform::Scalar::Sin(theta), platform::Scalar::Cos(theta), 0.0f};
 }
 
 void CheckNan(float num, const std::string& message) {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/math/Mathf.h"
+#include "platform/math/Scalar.h"
 #include "platform/scene/Transform.h"
 
 using platform::Box;
@@ -76,7 +76,7 @@ float GetAngle(Vector3 v1, Vector3 v2, Vector3 normal) {
 }
 
 float GetAxisAndAngle(Vector3 fromVecA, Vector3 toVecB, Vector3& axis) {
-    const float k = std::sqrt(fromVecA.sqrMagnitude() * toVecB.sqrMagnitude());
+    const float k = std::sqrt(fromVecA.magnitudeSquared() * toVecB.magnitudeSquared());
     const Vector3 c = Vector3::Cross(fromVecA, toVecB) / k;
     const float m = c.magnitude();
     if (m == 0.0f) {
@@ -160,9 +160,9 @@ void GetAxesFromQuaternion(Quaternion quat, Vector3& rightOut, Vector3& upOut, V
 Vector3 GetBoxMaxCorner(Quaternion boxRot, Vector3 direction) {
     Vector3 right, up, forward;
     GetAxesFromQuaternion(boxRot, right, up, forward);
-    return {platform::Mathf::Sign(Vector3::Dot(right, direction)),
-            platform::Mathf::Sign(Vector3::Dot(up, direction)),
-            platform::Mathf::Sign(Vector3::Dot(forward, direction))};
+    return {platform::Scalar::Sign(Vector3::Dot(right, direction)),
+            platform::Scalar::Sign(Vector3::Dot(up, direction)),
+            platform::Scalar::Sign(Vector3::Dot(forward, direction))};
 }
 
 void QuaternionToAxisAngleRad(Quaternion q, Vector3& axis, float& angle) {
@@ -185,7 +185,7 @@ void InvertTransform(Vector3 pos, Quaternion rot, Vector3& invPos, Quaternion& i
 }
 
 Vector3 TransformExtents(const platform::Transform& tm, Vector3 extents) {
-    return TransformExtents(tm.localToWorldMatrix(), extents);
+    return TransformExtents(tm.toWorldMatrix(), extents);
 }
 
 Vector3 TransformExtents(const Matrix4& m, Vector3 extents) {
@@ -211,7 +211,7 @@ Box TransformBounds(const SimpleTransform& tm, const Box& bounds) {
 }
 
 Vector3 InverseTransformExtents(const platform::Transform& tm, Vector3 extents) {
-    const Matrix4 m = tm.localToWorldMatrix();
+    const Matrix4 m = tm.toWorldMatrix();
     // The rows of the 3x3 part are the columns of its transpose.
     return SumAbsoluteColumns({m.m00, m.m01, m.m02}, {m.m10, m.m11, m.m12}, {m.m20, m.m21, m.m22}, extents);
 }
@@ -256,7 +256,7 @@ Plane InverseTransformPlane(const platform::Ref<platform::Transform>& tm, const 
 }
 
 bool ClosestPointOnLine(Vector3 pointA, Vector3 pointB, Vector3 dirB, float& coeffB) {
-    const float lengthSquared = dirB.sqrMagnitude();
+    const float lengthSquared = dirB.magnitudeSquared();
     if (lengthSquared == 0.0f) {
         coeffB = 0.0f;
         return false;
@@ -302,7 +302,7 @@ float GetCircleRadius(Vector3 originPosition, Quaternion originRotation, Vector3
 Vector3 GetCircleCenter(Vector3 originPosition, Quaternion originRotation, Vector3 destinationPosition) {
     const float r = GetCircleRadius(originPosition, originRotation, destinationPosition);
     const float s =
-        platform::Mathf::Sign(GetAngle(originRotation * Vector3::forward(),
+        platform::Scalar::Sign(GetAngle(originRotation * Vector3::forward(),
                                        destinationPosition - originPosition, originRotation * Vector3::up()));
     return originPosition + (originRotation * Vector3::left() * s) * r;
 }
@@ -330,8 +330,8 @@ float GetMaxSpeed(Vector3 originPosition, Quaternion originRotation, Vector3 des
                   float destinationSpeed, float grip, float deceleration, float gravity) {
     const float r = GetCircleRadius(originPosition, originRotation, destinationPosition);
     const float arc = GetArcDistance(originPosition, originRotation, destinationPosition);
-    return platform::Mathf::Max(
-        1.0f, platform::Mathf::Min(GetMaxSpeed(r, grip, gravity), destinationSpeed + arc * deceleration));
+    return platform::Scalar::Max(
+        1.0f, platform::Scalar::Min(GetMaxSpeed(r, grip, gravity), destinationSpeed + arc * deceleration));
 }
 
 }  // namespace MathHelper

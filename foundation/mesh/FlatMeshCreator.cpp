@@ -23,7 +23,7 @@ bool ValidCount(float count) {
 }  // namespace
 
 platform::Ref<platform::Mesh> FlatMeshCreator::CreateMesh(const MeshParameters& meshParams,
-                                                          platform::Vector2Int& resOut) {
+                                                          platform::Vector2i& resOut) {
     const float countX = std::ceil(meshParams._meshSize.x / meshParams._quadSize.x);
     const float countY = std::ceil(meshParams._meshSize.y / meshParams._quadSize.y);
     platform::Ref<platform::Mesh> mesh = platform::Mesh::Create();

@@ -13,7 +13,7 @@
 
 #include "platform/core/Ref.h"
 #include "platform/math/Vector2.h"
-#include "platform/math/Vector2Int.h"
+#include "platform/math/Vector2i.h"
 #include "platform/math/Vector3.h"
 #include "platform/render/Mesh.h"
 
@@ -39,7 +39,7 @@ public:
     /// A new mesh owned by the engine (the caller destroys it when done); `resOut` receives
     /// (quads across, quads down).
     static platform::Ref<platform::Mesh> CreateMesh(const MeshParameters& meshParams,
-                                                    platform::Vector2Int& resOut);
+                                                    platform::Vector2i& resOut);
 };
 
 }  // namespace VeskaEngine

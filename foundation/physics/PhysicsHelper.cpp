@@ -78,8 +78,8 @@ bool PhysicsHelper::DoRayCircleTest(Vector2 rayStart, Vector2 rayDir, Vector2 ci
     const Vector2 d = rayStart - circlePos;
     float t = 0.0f;
     float farRoot = 0.0f;
-    if (!MathHelper::SolveQuadratic(rayDir.sqrMagnitude(), 2.0f * Vector2::Dot(d, rayDir),
-                                    d.sqrMagnitude() - circleRadius * circleRadius, t, farRoot)) {
+    if (!MathHelper::SolveQuadratic(rayDir.magnitudeSquared(), 2.0f * Vector2::Dot(d, rayDir),
+                                    d.magnitudeSquared() - circleRadius * circleRadius, t, farRoot)) {
         rayHitDist = 0.0f;
         return false;
     }

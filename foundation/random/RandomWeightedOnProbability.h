@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/Random.h"
+#include "platform/math/Random.h"
 
 namespace VeskaEngine::detail {
 /// The seed of the next picker: the tick count, mixed with how many pickers came before.

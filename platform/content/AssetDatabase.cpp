@@ -134,7 +134,7 @@ Object* AssetDatabase::LoadFile(const std::string& assetPath, const std::filesys
         return nullptr;
     }
     if (file.extension() != ".json") {
-        auto asset = std::make_unique<TextAsset>();
+        auto asset = std::make_unique<TextResource>();
         asset->SetName(file.stem().string());
         asset->text_ = std::move(text);
         Object* raw = asset.get();
@@ -188,7 +188,7 @@ Object* AssetDatabase::LoadFile(const std::string& assetPath, const std::filesys
         }
         auto node = loading_.extract(assetPath);
         loaded_.insert(std::move(node));
-        raw->OnAfterDeserialize();
+        raw->OnAfterRead();
         raw->enabled_ = true;
         raw->OnEnable();
         return raw;
@@ -282,4 +282,4 @@ Ref<DataAsset> DataAsset::CreateOfType(const TypeInfo& type) {
 }  // namespace platform
 
 KELMO_REGISTER_TYPE(platform::DataAsset)
-KELMO_REGISTER_TYPE(platform::TextAsset)
+KELMO_REGISTER_TYPE(platform::TextResource)

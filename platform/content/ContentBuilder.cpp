@@ -5,7 +5,7 @@
 
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/DataAsset.h"
-#include "platform/reflect/SerializationCallbacks.h"
+#include "platform/reflect/SerializationHooks.h"
 #include "platform/scene/Transform.h"
 
 namespace platform {
@@ -210,7 +210,7 @@ void ContentBuilder::ResolveFields() {
         ReadObjectFields(*p.component, *p.fields, p.place);
     }
     pending_.clear();
-    for (Component* c : built_) NotifyAfterDeserialize(*c);
+    for (Component* c : built_) NotifyAfterRead(*c);
     built_.clear();
 }
 

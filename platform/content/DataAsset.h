@@ -28,14 +28,14 @@ public:
     static Ref<DataAsset> CreateOfType(const TypeInfo& type);
 
     /// Run the serialization hooks (before the fields are written, after they were read).
-    void BeforeSerialize() { OnBeforeSerialize(); }
-    void AfterDeserialize() { OnAfterDeserialize(); }
+    void BeforeSerialize() { OnBeforeWrite(); }
+    void AfterDeserialize() { OnAfterRead(); }
 
 protected:
     virtual void OnEnable() {}
     virtual void OnDestroy() {}
-    virtual void OnAfterDeserialize() {}
-    virtual void OnBeforeSerialize() {}
+    virtual void OnAfterRead() {}
+    virtual void OnBeforeWrite() {}
 
 private:
     friend class AssetDatabase;
@@ -44,10 +44,10 @@ private:
 };
 
 /// Text (or bytes) from the app package, such as the "BuildInfo" resource.
-class TextAsset final : public Object {
-    KELMO_OBJECT(TextAsset, Object, "platform.TextAsset")
+class TextResource final : public Object {
+    KELMO_OBJECT(TextResource, Object, "platform.TextResource")
 public:
-    TextAsset() = default;
+    TextResource() = default;
     const std::string& text() const { return text_; }
     const std::string& bytes() const { return text_; }
 

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "platform/content/AssetDatabase.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/reflect/Reflection.h"
-#include "platform/reflect/SerializationCallbacks.h"
+#include "platform/reflect/SerializationHooks.h"
 #include "platform/scene/Scene.h"
 
 namespace platform {
@@ -63,7 +63,7 @@ void CopyInto(SceneObject& copy, const SceneObject& source, CopyMap& map, std::v
 }
 
 void CopyFields(const std::vector<ComponentPair>& pairs, const CopyMap& map) {
-    for (const ComponentPair& p : pairs) NotifyBeforeSerialize(const_cast<Component&>(*p.source));
+    for (const ComponentPair& p : pairs) NotifyBeforeWrite(const_cast<Component&>(*p.source));
     for (const ComponentPair& p : pairs) {
         for (const FieldInfo* field : SerializedFields(p.source->GetType())) {
             if (!field->address) continue;
@@ -72,7 +72,7 @@ void CopyFields(const std::vector<ComponentPair>& pairs, const CopyMap& map) {
             field->type->Copy(field->address(to), field->address(from), &map);
         }
     }
-    for (const ComponentPair& p : pairs) NotifyAfterDeserialize(*p.copy);
+    for (const ComponentPair& p : pairs) NotifyAfterRead(*p.copy);
 }
 
 struct Placement {
@@ -93,12 +93,12 @@ SceneObject* Copy(const SceneObject& source, const Placement& placement, CopyMap
     Transform& t = copy->transform();
     Transform* parent = placement.parent;
     if (placement.hasPose) {
-        const Matrix4 toParent = parent ? parent->worldToLocalMatrix() : Matrix4::identity();
+        const Matrix4 toParent = parent ? parent->fromWorldMatrix() : Matrix4::identity();
         t.SetLocalPosition(parent ? toParent.MultiplyPoint3x4(placement.position) : placement.position);
         t.SetLocalRotation(parent ? Quaternion::Inverse(parent->rotation()) * placement.rotation : placement.rotation);
     } else if (parent && placement.worldPositionStays) {
         const Transform& s = source.transform();
-        t.SetLocalPosition(parent->worldToLocalMatrix().MultiplyPoint3x4(s.position()));
+        t.SetLocalPosition(parent->fromWorldMatrix().MultiplyPoint3x4(s.position()));
         t.SetLocalRotation(Quaternion::Inverse(parent->rotation()) * s.rotation());
     }
     SceneObject* raw = copy.get();

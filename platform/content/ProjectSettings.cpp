@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "platform/content/AssetDatabase.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/json/JsonNode.h"
 
@@ -41,7 +41,7 @@ bool ProjectSettings::IsTag(std::string_view tag) const {
     return std::find(tags_.begin(), tags_.end(), tag) != tags_.end();
 }
 
-int ProjectSettings::NameToLayer(std::string_view name) const {
+int ProjectSettings::LayerIndex(std::string_view name) const {
     if (name.empty()) return -1;
     for (int i = 0; i < kLayerCount; ++i) {
         if (layers_[i] == name) return i;
@@ -49,17 +49,17 @@ int ProjectSettings::NameToLayer(std::string_view name) const {
     return -1;
 }
 
-std::string_view ProjectSettings::LayerToName(int layer) const {
+std::string_view ProjectSettings::LayerName(int layer) const {
     if (layer < 0 || layer >= kLayerCount) return {};
     return layers_[layer];
 }
 
-int Layers::NameToLayer(std::string_view name) { return AssetDatabase::Current().settings().NameToLayer(name); }
-std::string_view Layers::LayerToName(int layer) { return AssetDatabase::Current().settings().LayerToName(layer); }
+int Layers::LayerIndex(std::string_view name) { return AssetDatabase::Current().settings().LayerIndex(name); }
+std::string_view Layers::LayerName(int layer) { return AssetDatabase::Current().settings().LayerName(layer); }
 std::uint32_t Layers::GetMask(std::initializer_list<std::string_view> names) {
     std::uint32_t mask = 0;
     for (std::string_view n : names) {
-        const int layer = NameToLayer(n);
+        const int layer = LayerIndex(n);
         if (layer >= 0) mask |= 1u << layer;
     }
     return mask;

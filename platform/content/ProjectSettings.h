@@ -19,9 +19,9 @@ public:
     const std::vector<std::string>& tags() const { return tags_; }
     bool IsTag(std::string_view tag) const;
     /// The layer's index, or -1 for an unknown name.
-    int NameToLayer(std::string_view name) const;
+    int LayerIndex(std::string_view name) const;
     /// The layer's name, empty for an unnamed or out-of-range layer.
-    std::string_view LayerToName(int layer) const;
+    std::string_view LayerName(int layer) const;
 
 private:
     std::vector<std::string> tags_{"None", "Player", "Main"};
@@ -31,8 +31,8 @@ private:
 /// Static access to the current engine's tags and layers.
 class Layers {
 public:
-    static int NameToLayer(std::string_view name);
-    static std::string_view LayerToName(int layer);
+    static int LayerIndex(std::string_view name);
+    static std::string_view LayerName(int layer);
     /// The mask with the bits of the named layers (unknown names add nothing).
     static std::uint32_t GetMask(std::initializer_list<std::string_view> names);
 };

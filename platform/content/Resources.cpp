@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "platform/content/AssetDatabase.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -35,8 +35,8 @@ std::vector<std::string> Resources::ListFolder(std::string_view folder) {
     return out;
 }
 
-AsyncOperationPtr Resources::UnloadUnusedAssets() {
-    auto op = std::make_shared<AsyncOperation>();
+LoadOperationPtr Resources::UnloadUnusedAssets() {
+    auto op = std::make_shared<LoadOperation>();
     Engine& engine = Engine::Current();
     const std::int64_t asked = Time::frameCount();
     auto hook = std::make_shared<bool>(false);
@@ -52,7 +52,7 @@ namespace {
 int g_nextBundleId = 1;
 }
 
-Ref<AssetBundle> AssetBundle::LoadFromMemory(std::string_view bytes) {
+Ref<AssetBundle> AssetBundle::FromBytes(std::string_view bytes) {
     JsonNodePtr root;
     try {
         root = JsonNode::Parse(bytes);

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/content/AsyncOperation.h"
+#include "platform/scene/LoadOperation.h"
 #include "platform/content/ContentBuilder.h"
 #include "platform/content/DataAsset.h"
 #include "platform/core/Ref.h"
@@ -42,9 +42,9 @@ public:
     /// Paths (below resources/) of the assets directly in a folder.
     static std::vector<std::string> ListFolder(std::string_view folder);
 
-    /// Completes in the next frame. Assets stay loaded for the whole run (see SceneManager.h),
+    /// Completes in the next frame. Assets stay loaded for the whole run (see SceneLoadQueue.h),
     /// so nothing is released.
-    static AsyncOperationPtr UnloadUnusedAssets();
+    static LoadOperationPtr UnloadUnusedAssets();
 };
 
 /// AssetBundle: a file holding one or more scenes, opened from its bytes:
@@ -56,10 +56,10 @@ public:
     AssetBundle() = default;
 
     /// Opens a bundle; empty (with a logged error) when the bytes are not a bundle.
-    static Ref<AssetBundle> LoadFromMemory(std::string_view bytes);
+    static Ref<AssetBundle> FromBytes(std::string_view bytes);
 
-    const std::vector<std::string>& GetAllScenePaths() const { return scenes_; }
-    bool isStreamedSceneAssetBundle() const { return !scenes_.empty(); }
+    const std::vector<std::string>& ScenePaths() const { return scenes_; }
+    bool holdsScenes() const { return !scenes_.empty(); }
     /// Closes the bundle: its scenes can no longer be loaded. Objects already loaded from it
     /// stay (with or without `unloadAllLoadedObjects`: scene objects belong to their scene).
     void Unload(bool unloadAllLoadedObjects);

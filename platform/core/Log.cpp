@@ -32,7 +32,7 @@ void LogService::Write(LogType type, std::string message, const Object* context)
     entry.message = std::move(message);
     entry.type = type;
     if (context) {
-        entry.contextInstanceId = context->GetInstanceID();
+        entry.contextInstanceId = context->InstanceId();
         entry.stackTrace = "at " + context->ToString() + "\n";
     }
     counts_[static_cast<int>(type)]++;

@@ -24,7 +24,7 @@ public:
     virtual void SetName(std::string name) { name_ = std::move(name); }
 
     /// Unique for the life of the process, never reused.
-    std::int32_t GetInstanceID() const { return handle_.instanceId; }
+    std::int32_t InstanceId() const { return handle_.instanceId; }
     const ObjectHandle& handle() const { return handle_; }
 
     /// "name (Qualified.Type)".

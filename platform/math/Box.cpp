@@ -6,7 +6,7 @@
 #include <ostream>
 #include <utility>
 
-#include "platform/math/Mathf.h"
+#include "platform/math/Scalar.h"
 
 namespace platform {
 
@@ -59,8 +59,8 @@ bool Box::IntersectRay(const Ray& ray, float& distance) const {
     const Vector3 direction = ray.direction();
     const Vector3 lo = min();
     const Vector3 hi = max();
-    float entry = Mathf::NegativeInfinity;
-    float exit = Mathf::Infinity;
+    float entry = Scalar::NegativeInfinity;
+    float exit = Scalar::Infinity;
     distance = 0.0f;
     for (int axis = 0; axis < 3; ++axis) {
         const float o = origin[axis];
@@ -75,11 +75,11 @@ bool Box::IntersectRay(const Ray& ray, float& distance) const {
         float t1 = (hi[axis] - o) / d;
         if (t0 > t1)
             std::swap(t0, t1);
-        entry = Mathf::Max(entry, t0);
-        exit = Mathf::Min(exit, t1);
+        entry = Scalar::Max(entry, t0);
+        exit = Scalar::Min(exit, t1);
     }
     // A zero direction lies in every slab: the ray is its origin, which is inside.
-    if (entry == Mathf::NegativeInfinity)
+    if (entry == Scalar::NegativeInfinity)
         entry = 0.0f;
     if (entry > exit || exit < 0.0f)
         return false;
@@ -91,8 +91,8 @@ Vector3 Box::ClosestPoint(Vector3 point) const {
     return Vector3::Min(Vector3::Max(point, min()), max());
 }
 
-float Box::SqrDistance(Vector3 point) const {
-    return (ClosestPoint(point) - point).sqrMagnitude();
+float Box::DistanceSquared(Vector3 point) const {
+    return (ClosestPoint(point) - point).magnitudeSquared();
 }
 
 std::string Box::ToString() const {

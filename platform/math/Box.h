@@ -49,7 +49,7 @@ struct Box {
     /// The point of the box nearest to `point` (the point itself when inside).
     Vector3 ClosestPoint(Vector3 point) const;
     /// The squared distance from `point` to the box; 0 inside.
-    float SqrDistance(Vector3 point) const;
+    float DistanceSquared(Vector3 point) const;
 
     /// "Center: (0.00, 0.00, 0.00), Extents: (0.50, 0.50, 0.50)".
     std::string ToString() const;

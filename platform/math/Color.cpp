@@ -5,25 +5,25 @@
 #include <cmath>
 #include <ostream>
 
-#include "platform/math/Mathf.h"
+#include "platform/math/Scalar.h"
 #include "platform/math/detail/Components.h"
 #include "platform/math/detail/FixedText.h"
 
 namespace platform {
 
 Color Color::Lerp(Color a, Color b, float t) {
-    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+    return LerpUnclamped(a, b, Scalar::Clamp01(t));
 }
 
 Color Color::LerpUnclamped(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-float Color::maxColorComponent() const {
-    return Mathf::Max(Mathf::Max(r, g), b);
+float Color::maxComponent() const {
+    return Scalar::Max(Scalar::Max(r, g), b);
 }
 
-Color Color::HSVToRGB(float H, float S, float V, bool hdr) {
+Color Color::FromHsv(float H, float S, float V, bool hdr) {
     if (S == 0.0f)
         return {V, V, V, 1.0f};
     const float sector = (H - std::floor(H)) * 6.0f;
@@ -54,16 +54,16 @@ Color Color::HSVToRGB(float H, float S, float V, bool hdr) {
             break;  // 5, and 6 when rounding lifts H just below 1
     }
     if (!hdr) {
-        result.r = Mathf::Clamp01(result.r);
-        result.g = Mathf::Clamp01(result.g);
-        result.b = Mathf::Clamp01(result.b);
+        result.r = Scalar::Clamp01(result.r);
+        result.g = Scalar::Clamp01(result.g);
+        result.b = Scalar::Clamp01(result.b);
     }
     return result;
 }
 
-void Color::RGBToHSV(Color rgbColor, float& H, float& S, float& V) {
-    const float maximum = rgbColor.maxColorComponent();
-    const float minimum = Mathf::Min(Mathf::Min(rgbColor.r, rgbColor.g), rgbColor.b);
+void Color::ToHsv(Color rgbColor, float& H, float& S, float& V) {
+    const float maximum = rgbColor.maxComponent();
+    const float minimum = Scalar::Min(Scalar::Min(rgbColor.r, rgbColor.g), rgbColor.b);
     const float range = maximum - minimum;
     V = maximum;
     S = maximum > 0.0f ? range / maximum : 0.0f;

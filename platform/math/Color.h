@@ -41,16 +41,16 @@ struct Color {
     static Color LerpUnclamped(Color a, Color b, float t);
 
     /// Perceived brightness 0.299 r + 0.587 g + 0.114 b.
-    float grayscale() const { return 0.299f * r + 0.587f * g + 0.114f * b; }
+    float luminance() const { return 0.299f * r + 0.587f * g + 0.114f * b; }
     /// The largest of r, g and b (alpha not included).
-    float maxColorComponent() const;
+    float maxComponent() const;
 
     /// The colour of hue `H` (in turns, 0..1; wraps), saturation `S` and value `V`, alpha 1.
     /// With `hdr` false the components are clamped to [0, 1].
-    static Color HSVToRGB(float H, float S, float V, bool hdr = true);
+    static Color FromHsv(float H, float S, float V, bool hdr = true);
     /// Hue in turns [0, 1), saturation and value of `rgbColor` (alpha ignored); hue and
     /// saturation are 0 for greys.
-    static void RGBToHSV(Color rgbColor, float& H, float& S, float& V);
+    static void ToHsv(Color rgbColor, float& H, float& S, float& V);
 
     /// 0..3 are r, g, b, a; any other index throws IndexOutOfRangeError.
     float operator[](int index) const;

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "platform/math/Mathf.h"
+#include "platform/math/Scalar.h"
 
 namespace platform {
 
@@ -13,7 +13,7 @@ namespace {
 std::uint8_t ToByte(float component) {
     // Clamp01 passes NaN through; the saturating RoundToInt turns it into 0.
     return static_cast<std::uint8_t>(
-        Mathf::Clamp(Mathf::RoundToInt(Mathf::Clamp01(component) * 255.0f), 0, 255));
+        Scalar::Clamp(Scalar::RoundToInt(Scalar::Clamp01(component) * 255.0f), 0, 255));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <ostream>
 
 #include "platform/core/Errors.h"
-#include "platform/math/Mathf.h"
+#include "platform/math/Scalar.h"
 #include "platform/math/detail/FixedText.h"
 
 namespace platform {
@@ -58,7 +58,7 @@ Matrix4 Matrix4::Scale(Vector3 scale) {
 }
 
 Matrix4 Matrix4::Perspective(float fieldOfViewDegrees, float aspect, float zNear, float zFar) {
-    const float focal = 1.0f / std::tan(fieldOfViewDegrees * Mathf::Deg2Rad * 0.5f);
+    const float focal = 1.0f / std::tan(fieldOfViewDegrees * Scalar::Deg2Rad * 0.5f);
     const float depth = zFar - zNear;
     Matrix4 m;
     m.m00 = focal / aspect;
@@ -162,7 +162,7 @@ Quaternion Matrix4::rotation() const {
     return Quaternion::LookAlong({m02, m12, m22}, {m01, m11, m21});
 }
 
-Vector3 Matrix4::lossyScale() const {
+Vector3 Matrix4::worldScale() const {
     const Vector3 x(m00, m10, m20);
     const Vector3 y(m01, m11, m21);
     const Vector3 z(m02, m12, m22);

@@ -94,8 +94,8 @@ struct Matrix4 {
     /// perpendicular to it (scale and skew removed).
     Quaternion rotation() const;
     /// The column lengths, x negative when the 3x3 part mirrors; for a matrix without skew
-    /// TRS(GetPosition(), rotation(), lossyScale()) rebuilds it.
-    Vector3 lossyScale() const;
+    /// TRS(GetPosition(), rotation(), worldScale()) rebuilds it.
+    Vector3 worldScale() const;
     /// The translation column (m03, m13, m23).
     Vector3 GetPosition() const { return {m03, m13, m23}; }
 

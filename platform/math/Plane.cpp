@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "platform/math/Mathf.h"
+#include "platform/math/Scalar.h"
 #include "platform/math/detail/FixedText.h"
 
 namespace platform {
@@ -32,7 +32,7 @@ void Plane::Set3Points(Vector3 a, Vector3 b, Vector3 c) {
 bool Plane::Raycast(const Ray& ray, float& enter) const {
     const float along = Vector3::Dot(ray.direction(), normal);
     const float toPlane = -Vector3::Dot(ray.origin(), normal) - distance;
-    if (Mathf::Approximately(along, 0.0f)) {
+    if (Scalar::NearlyEqual(along, 0.0f)) {
         enter = 0.0f;
         return false;
     }

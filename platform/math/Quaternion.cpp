@@ -5,7 +5,7 @@
 #include <cmath>
 #include <ostream>
 
-#include "platform/math/Mathf.h"
+#include "platform/math/Scalar.h"
 #include "platform/math/detail/Components.h"
 #include "platform/math/detail/FixedText.h"
 
@@ -60,9 +60,9 @@ float WrapDegrees(float degrees) {
 }  // namespace
 
 Quaternion Quaternion::Euler(float xDegrees, float yDegrees, float zDegrees) {
-    const float hx = xDegrees * Mathf::Deg2Rad * 0.5f;
-    const float hy = yDegrees * Mathf::Deg2Rad * 0.5f;
-    const float hz = zDegrees * Mathf::Deg2Rad * 0.5f;
+    const float hx = xDegrees * Scalar::Deg2Rad * 0.5f;
+    const float hy = yDegrees * Scalar::Deg2Rad * 0.5f;
+    const float hz = zDegrees * Scalar::Deg2Rad * 0.5f;
     const Quaternion qx(std::sin(hx), 0.0f, 0.0f, std::cos(hx));
     const Quaternion qy(0.0f, std::sin(hy), 0.0f, std::cos(hy));
     const Quaternion qz(0.0f, 0.0f, std::sin(hz), std::cos(hz));
@@ -93,18 +93,18 @@ Vector3 Quaternion::eulerAngles() const {
         // Gimbal lock: only y - z (or y + z) is defined; give it all to y.
         const float m00 = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
         const float m20 = 2.0f * (q.x * q.z - q.w * q.y);
-        ex = sinX > 0.0f ? Mathf::PI * 0.5f : -Mathf::PI * 0.5f;
+        ex = sinX > 0.0f ? Scalar::PI * 0.5f : -Scalar::PI * 0.5f;
         ey = std::atan2(-m20, m00);
     }
-    return {WrapDegrees(ex * Mathf::Rad2Deg), WrapDegrees(ey * Mathf::Rad2Deg),
-            WrapDegrees(ez * Mathf::Rad2Deg)};
+    return {WrapDegrees(ex * Scalar::Rad2Deg), WrapDegrees(ey * Scalar::Rad2Deg),
+            WrapDegrees(ez * Scalar::Rad2Deg)};
 }
 
 Quaternion Quaternion::AngleAxis(float angleDegrees, Vector3 axis) {
     const Vector3 unit = axis.normalized();
-    if (unit.sqrMagnitude() == 0.0f)
+    if (unit.magnitudeSquared() == 0.0f)
         return identity();
-    const float half = angleDegrees * Mathf::Deg2Rad * 0.5f;
+    const float half = angleDegrees * Scalar::Deg2Rad * 0.5f;
     const float s = std::sin(half);
     return {unit.x * s, unit.y * s, unit.z * s, std::cos(half)};
 }
@@ -116,24 +116,24 @@ void Quaternion::ToAngleAxis(float& angleDegrees, Vector3& axis) const {
     const Vector3 imaginary(q.x, q.y, q.z);
     const float sine = imaginary.magnitude();
     // atan2 rather than acos(w): accurate for small angles too.
-    angleDegrees = 2.0f * std::atan2(sine, q.w) * Mathf::Rad2Deg;
+    angleDegrees = 2.0f * std::atan2(sine, q.w) * Scalar::Rad2Deg;
     axis = sine > 1e-6f ? imaginary / sine : Vector3::right();
 }
 
 Quaternion Quaternion::LookAlong(Vector3 forward, Vector3 upwards) {
     const Vector3 f = forward.normalized();
-    if (f.sqrMagnitude() == 0.0f)
+    if (f.magnitudeSquared() == 0.0f)
         return identity();
     const Vector3 r = Vector3::Cross(upwards.normalized(), f).normalized();
-    if (r.sqrMagnitude() == 0.0f)
-        return FromToRotation(Vector3::forward(), f);
+    if (r.magnitudeSquared() == 0.0f)
+        return RotationBetween(Vector3::forward(), f);
     return FromAxes(r, Vector3::Cross(f, r), f);
 }
 
-Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
+Quaternion Quaternion::RotationBetween(Vector3 from, Vector3 to) {
     const Vector3 a = from.normalized();
     const Vector3 b = to.normalized();
-    if (a.sqrMagnitude() == 0.0f || b.sqrMagnitude() == 0.0f)
+    if (a.magnitudeSquared() == 0.0f || b.magnitudeSquared() == 0.0f)
         return identity();
     const float cosine = Vector3::Dot(a, b);
     if (cosine < -1.0f + 1e-6f) {
@@ -155,12 +155,12 @@ Quaternion Quaternion::Inverse(Quaternion rotation) {
 float Quaternion::Angle(Quaternion a, Quaternion b) {
     if (a == b)
         return 0.0f;
-    const float dot = Mathf::Min(std::fabs(Dot(a, b)), 1.0f);
-    return std::acos(dot) * 2.0f * Mathf::Rad2Deg;
+    const float dot = Scalar::Min(std::fabs(Dot(a, b)), 1.0f);
+    return std::acos(dot) * 2.0f * Scalar::Rad2Deg;
 }
 
 Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
-    return SlerpUnclamped(a, b, Mathf::Clamp01(t));
+    return SlerpUnclamped(a, b, Scalar::Clamp01(t));
 }
 
 Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
@@ -172,7 +172,7 @@ Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
     // Nearly equal rotations: sin θ would be too small to divide by.
     if (cosine > 0.9995f)
         return LerpUnclamped(a, b, t);
-    const float theta = std::acos(Mathf::Min(cosine, 1.0f));
+    const float theta = std::acos(Scalar::Min(cosine, 1.0f));
     const float sine = std::sin(theta);
     const float wa = std::sin((1.0f - t) * theta) / sine;
     const float wb = std::sin(t * theta) / sine;
@@ -181,7 +181,7 @@ Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
 }
 
 Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
-    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+    return LerpUnclamped(a, b, Scalar::Clamp01(t));
 }
 
 Quaternion Quaternion::LerpUnclamped(Quaternion a, Quaternion b, float t) {
@@ -192,7 +192,7 @@ Quaternion Quaternion::LerpUnclamped(Quaternion a, Quaternion b, float t) {
         .normalized();
 }
 
-Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta) {
+Quaternion Quaternion::TurnTowards(Quaternion from, Quaternion to, float maxDegreesDelta) {
     const float angle = Angle(from, to);
     if (angle == 0.0f || maxDegreesDelta >= angle)
         return to;
@@ -201,7 +201,7 @@ Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDe
 
 Quaternion Quaternion::normalized() const {
     const float length = std::sqrt(Dot(*this, *this));
-    if (length < Mathf::Epsilon)
+    if (length < Scalar::Epsilon)
         return identity();
     return {x / length, y / length, z / length, w / length};
 }

@@ -53,7 +53,7 @@ struct Quaternion {
     /// The shortest rotation turning the direction `from` into the direction `to`; identity
     /// when either is (nearly) zero; opposite directions turn 180° about an axis
     /// perpendicular to `from`.
-    static Quaternion FromToRotation(Vector3 from, Vector3 to);
+    static Quaternion RotationBetween(Vector3 from, Vector3 to);
 
     /// The inverse rotation: the conjugate divided by the squared norm (for a unit
     /// quaternion, the conjugate); the zero quaternion gives zero.
@@ -72,7 +72,7 @@ struct Quaternion {
     static Quaternion Lerp(Quaternion a, Quaternion b, float t);
     static Quaternion LerpUnclamped(Quaternion a, Quaternion b, float t);
     /// Turns `from` towards `to` by at most `maxDegreesDelta`, landing on `to` exactly.
-    static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta);
+    static Quaternion TurnTowards(Quaternion from, Quaternion to, float maxDegreesDelta);
 
     /// This quaternion scaled to length 1; a zero quaternion gives the identity.
     Quaternion normalized() const;

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "platform/math/Mathf.h"
+#include "platform/math/Scalar.h"
 #include "platform/math/detail/FixedText.h"
 
 namespace platform {
@@ -55,13 +55,13 @@ bool Rect::Overlaps(const Rect& other, bool allowInverse) const {
 }
 
 Vector2 Rect::NormalizedToPoint(const Rect& rectangle, Vector2 normalizedRectCoordinates) {
-    return {Mathf::Lerp(rectangle.xMin(), rectangle.xMax(), normalizedRectCoordinates.x),
-            Mathf::Lerp(rectangle.yMin(), rectangle.yMax(), normalizedRectCoordinates.y)};
+    return {Scalar::Lerp(rectangle.xMin(), rectangle.xMax(), normalizedRectCoordinates.x),
+            Scalar::Lerp(rectangle.yMin(), rectangle.yMax(), normalizedRectCoordinates.y)};
 }
 
 Vector2 Rect::PointToNormalized(const Rect& rectangle, Vector2 point) {
-    return {Mathf::InverseLerp(rectangle.xMin(), rectangle.xMax(), point.x),
-            Mathf::InverseLerp(rectangle.yMin(), rectangle.yMax(), point.y)};
+    return {Scalar::LerpFraction(rectangle.xMin(), rectangle.xMax(), point.x),
+            Scalar::LerpFraction(rectangle.yMin(), rectangle.yMax(), point.y)};
 }
 
 std::string Rect::ToString() const {

@@ -26,7 +26,7 @@ struct Rect {
         : x(position.x), y(position.y), width(size.x), height(size.y) {}
 
     /// The rectangle from (xmin, ymin) to (xmax, ymax).
-    static constexpr Rect MinMaxRect(float xmin, float ymin, float xmax, float ymax) {
+    static constexpr Rect FromMinMax(float xmin, float ymin, float xmax, float ymax) {
         return {xmin, ymin, xmax - xmin, ymax - ymin};
     }
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <ostream>
 
-#include "platform/math/Mathf.h"
+#include "platform/math/Scalar.h"
 #include "platform/math/detail/Components.h"
 #include "platform/math/detail/FixedText.h"
 #include "platform/math/detail/VectorAlgorithms.h"
@@ -13,14 +13,14 @@
 namespace platform {
 
 Vector2 Vector2::positiveInfinity() {
-    return {Mathf::Infinity, Mathf::Infinity};
+    return {Scalar::Infinity, Scalar::Infinity};
 }
 Vector2 Vector2::negativeInfinity() {
-    return {Mathf::NegativeInfinity, Mathf::NegativeInfinity};
+    return {Scalar::NegativeInfinity, Scalar::NegativeInfinity};
 }
 
 float Vector2::magnitude() const {
-    return std::sqrt(sqrMagnitude());
+    return std::sqrt(magnitudeSquared());
 }
 
 Vector2 Vector2::normalized() const {
@@ -45,7 +45,7 @@ float Vector2::Distance(Vector2 a, Vector2 b) {
 }
 
 Vector2 Vector2::Lerp(Vector2 a, Vector2 b, float t) {
-    return detail::LerpUnclamped(a, b, Mathf::Clamp01(t));
+    return detail::LerpUnclamped(a, b, Scalar::Clamp01(t));
 }
 
 Vector2 Vector2::LerpUnclamped(Vector2 a, Vector2 b, float t) {
@@ -61,7 +61,7 @@ float Vector2::Angle(Vector2 from, Vector2 to) {
 }
 
 float Vector2::SignedAngle(Vector2 from, Vector2 to) {
-    return Angle(from, to) * Mathf::Sign(from.x * to.y - from.y * to.x);
+    return Angle(from, to) * Scalar::Sign(from.x * to.y - from.y * to.x);
 }
 
 Vector2 Vector2::Reflect(Vector2 inDirection, Vector2 inNormal) {
@@ -69,19 +69,19 @@ Vector2 Vector2::Reflect(Vector2 inDirection, Vector2 inNormal) {
 }
 
 Vector2 Vector2::Min(Vector2 a, Vector2 b) {
-    return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y)};
+    return {Scalar::Min(a.x, b.x), Scalar::Min(a.y, b.y)};
 }
 Vector2 Vector2::Max(Vector2 a, Vector2 b) {
-    return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y)};
+    return {Scalar::Max(a.x, b.x), Scalar::Max(a.y, b.y)};
 }
 
 Vector2 Vector2::ClampMagnitude(Vector2 vector, float maxLength) {
     return detail::ClampMagnitude(vector, maxLength);
 }
 
-Vector2 Vector2::SmoothDamp(Vector2 current, Vector2 target, Vector2& currentVelocity, float smoothTime,
+Vector2 Vector2::SmoothApproach(Vector2 current, Vector2 target, Vector2& currentVelocity, float smoothTime,
                             float maxSpeed, float deltaTime) {
-    return detail::SmoothDamp(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
+    return detail::SmoothApproach(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }
 
 std::ostream& operator<<(std::ostream& out, const Vector2& v) {

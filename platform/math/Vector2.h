@@ -27,7 +27,7 @@ struct Vector2 {
     static Vector2 negativeInfinity();
 
     float magnitude() const;
-    constexpr float sqrMagnitude() const { return x * x + y * y; }
+    constexpr float magnitudeSquared() const { return x * x + y * y; }
     /// This vector scaled to length 1; a vector of length <= 1e-5 gives zero.
     Vector2 normalized() const;
     void Normalize() { *this = normalized(); }
@@ -59,8 +59,8 @@ struct Vector2 {
     static Vector2 Min(Vector2 a, Vector2 b);
     static Vector2 Max(Vector2 a, Vector2 b);
     static Vector2 ClampMagnitude(Vector2 vector, float maxLength);
-    /// Per-component `Mathf::SmoothDamp` with a shared speed limit on the whole vector.
-    static Vector2 SmoothDamp(Vector2 current, Vector2 target, Vector2& currentVelocity, float smoothTime,
+    /// Per-component `Scalar::SmoothApproach` with a shared speed limit on the whole vector.
+    static Vector2 SmoothApproach(Vector2 current, Vector2 target, Vector2& currentVelocity, float smoothTime,
                               float maxSpeed, float deltaTime);
     /// The vector turned 90 degrees counter-clockwise: (-y, x).
     static constexpr Vector2 Perpendicular(Vector2 inDirection) { return {-inDirection.y, inDirection.x}; }
@@ -106,7 +106,7 @@ constexpr Vector2 operator/(Vector2 a, float d) {
     return {a.x / d, a.y / d};
 }
 constexpr bool operator==(Vector2 a, Vector2 b) {
-    return (a - b).sqrMagnitude() < 1e-10f;
+    return (a - b).magnitudeSquared() < 1e-10f;
 }
 
 std::ostream& operator<<(std::ostream& out, const Vector2& v);

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <ostream>
 
-#include "platform/math/Mathf.h"
+#include "platform/math/Scalar.h"
 #include "platform/math/detail/Components.h"
 #include "platform/math/detail/FixedText.h"
 #include "platform/math/detail/VectorAlgorithms.h"
@@ -13,14 +13,14 @@
 namespace platform {
 
 Vector3 Vector3::positiveInfinity() {
-    return {Mathf::Infinity, Mathf::Infinity, Mathf::Infinity};
+    return {Scalar::Infinity, Scalar::Infinity, Scalar::Infinity};
 }
 Vector3 Vector3::negativeInfinity() {
-    return {Mathf::NegativeInfinity, Mathf::NegativeInfinity, Mathf::NegativeInfinity};
+    return {Scalar::NegativeInfinity, Scalar::NegativeInfinity, Scalar::NegativeInfinity};
 }
 
 float Vector3::magnitude() const {
-    return std::sqrt(sqrMagnitude());
+    return std::sqrt(magnitudeSquared());
 }
 
 Vector3 Vector3::normalized() const {
@@ -45,7 +45,7 @@ float Vector3::Distance(Vector3 a, Vector3 b) {
 }
 
 Vector3 Vector3::Lerp(Vector3 a, Vector3 b, float t) {
-    return detail::LerpUnclamped(a, b, Mathf::Clamp01(t));
+    return detail::LerpUnclamped(a, b, Scalar::Clamp01(t));
 }
 
 Vector3 Vector3::LerpUnclamped(Vector3 a, Vector3 b, float t) {
@@ -61,12 +61,12 @@ float Vector3::Angle(Vector3 from, Vector3 to) {
 }
 
 float Vector3::SignedAngle(Vector3 from, Vector3 to, Vector3 axis) {
-    return Angle(from, to) * Mathf::Sign(Dot(axis, Cross(from, to)));
+    return Angle(from, to) * Scalar::Sign(Dot(axis, Cross(from, to)));
 }
 
 Vector3 Vector3::Project(Vector3 vector, Vector3 onNormal) {
-    const float sqrLength = onNormal.sqrMagnitude();
-    if (sqrLength < Mathf::Epsilon)
+    const float sqrLength = onNormal.magnitudeSquared();
+    if (sqrLength < Scalar::Epsilon)
         return zero();
     return onNormal * (Dot(vector, onNormal) / sqrLength);
 }
@@ -80,37 +80,37 @@ Vector3 Vector3::Reflect(Vector3 inDirection, Vector3 inNormal) {
 }
 
 Vector3 Vector3::Min(Vector3 a, Vector3 b) {
-    return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y), Mathf::Min(a.z, b.z)};
+    return {Scalar::Min(a.x, b.x), Scalar::Min(a.y, b.y), Scalar::Min(a.z, b.z)};
 }
 
 Vector3 Vector3::Max(Vector3 a, Vector3 b) {
-    return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y), Mathf::Max(a.z, b.z)};
+    return {Scalar::Max(a.x, b.x), Scalar::Max(a.y, b.y), Scalar::Max(a.z, b.z)};
 }
 
 Vector3 Vector3::ClampMagnitude(Vector3 vector, float maxLength) {
     return detail::ClampMagnitude(vector, maxLength);
 }
 
-Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVelocity, float smoothTime,
+Vector3 Vector3::SmoothApproach(Vector3 current, Vector3 target, Vector3& currentVelocity, float smoothTime,
                             float maxSpeed, float deltaTime) {
-    return detail::SmoothDamp(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
+    return detail::SmoothApproach(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }
 
 Vector3 Vector3::Slerp(Vector3 a, Vector3 b, float t) {
-    t = Mathf::Clamp01(t);
+    t = Scalar::Clamp01(t);
     const float lengthA = a.magnitude();
     const float lengthB = b.magnitude();
     if (lengthA <= 1e-5f || lengthB <= 1e-5f)
         return LerpUnclamped(a, b, t);
     const Vector3 from = a / lengthA;
     const Vector3 to = b / lengthB;
-    const float cosine = Mathf::Clamp(Dot(from, to), -1.0f, 1.0f);
+    const float cosine = Scalar::Clamp(Dot(from, to), -1.0f, 1.0f);
     if (cosine > 0.9999995f)
         return LerpUnclamped(a, b, t);
     // Turn within the plane of the two directions, spanned by `from` and the unit
     // `side` perpendicular to it.
     Vector3 side = to - from * cosine;
-    if (side.sqrMagnitude() < 1e-12f) {
+    if (side.magnitudeSquared() < 1e-12f) {
         side = Cross(from, std::fabs(from.x) < 0.9f ? right() : up());
     }
     side.Normalize();

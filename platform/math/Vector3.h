@@ -36,7 +36,7 @@ struct Vector3 {
     static Vector3 negativeInfinity();
 
     float magnitude() const;
-    constexpr float sqrMagnitude() const { return x * x + y * y + z * z; }
+    constexpr float magnitudeSquared() const { return x * x + y * y + z * z; }
     /// This vector scaled to length 1; a vector of length <= 1e-5 gives zero.
     Vector3 normalized() const;
     void Normalize() { *this = normalized(); }
@@ -78,9 +78,9 @@ struct Vector3 {
     static Vector3 Min(Vector3 a, Vector3 b);
     static Vector3 Max(Vector3 a, Vector3 b);
     static Vector3 ClampMagnitude(Vector3 vector, float maxLength);
-    /// A critically damped spring towards `target` (see `Mathf::SmoothDamp`), the speed
+    /// A critically damped spring towards `target` (see `Scalar::SmoothApproach`), the speed
     /// limit applying to the whole vector.
-    static Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVelocity, float smoothTime,
+    static Vector3 SmoothApproach(Vector3 current, Vector3 target, Vector3& currentVelocity, float smoothTime,
                               float maxSpeed, float deltaTime);
     /// Spherical interpolation, t clamped to [0, 1]: the direction turns at a constant rate
     /// from a's to b's while the length goes linearly from |a| to |b|. Opposite directions
@@ -132,7 +132,7 @@ constexpr Vector3 operator/(Vector3 a, float d) {
     return {a.x / d, a.y / d, a.z / d};
 }
 constexpr bool operator==(Vector3 a, Vector3 b) {
-    return (a - b).sqrMagnitude() < 1e-10f;
+    return (a - b).magnitudeSquared() < 1e-10f;
 }
 
 std::ostream& operator<<(std::ostream& out, const Vector3& v);

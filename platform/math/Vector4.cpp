@@ -5,7 +5,7 @@
 #include <cmath>
 #include <ostream>
 
-#include "platform/math/Mathf.h"
+#include "platform/math/Scalar.h"
 #include "platform/math/detail/Components.h"
 #include "platform/math/detail/FixedText.h"
 #include "platform/math/detail/VectorAlgorithms.h"
@@ -13,16 +13,16 @@
 namespace platform {
 
 Vector4 Vector4::positiveInfinity() {
-    return {Mathf::Infinity, Mathf::Infinity, Mathf::Infinity, Mathf::Infinity};
+    return {Scalar::Infinity, Scalar::Infinity, Scalar::Infinity, Scalar::Infinity};
 }
 
 Vector4 Vector4::negativeInfinity() {
-    return {Mathf::NegativeInfinity, Mathf::NegativeInfinity, Mathf::NegativeInfinity,
-            Mathf::NegativeInfinity};
+    return {Scalar::NegativeInfinity, Scalar::NegativeInfinity, Scalar::NegativeInfinity,
+            Scalar::NegativeInfinity};
 }
 
 float Vector4::magnitude() const {
-    return std::sqrt(sqrMagnitude());
+    return std::sqrt(magnitudeSquared());
 }
 
 Vector4 Vector4::normalized() const {
@@ -47,7 +47,7 @@ float Vector4::Distance(Vector4 a, Vector4 b) {
 }
 
 Vector4 Vector4::Lerp(Vector4 a, Vector4 b, float t) {
-    return detail::LerpUnclamped(a, b, Mathf::Clamp01(t));
+    return detail::LerpUnclamped(a, b, Scalar::Clamp01(t));
 }
 
 Vector4 Vector4::LerpUnclamped(Vector4 a, Vector4 b, float t) {
@@ -59,18 +59,18 @@ Vector4 Vector4::MoveTowards(Vector4 current, Vector4 target, float maxDistanceD
 }
 
 Vector4 Vector4::Project(Vector4 a, Vector4 b) {
-    const float sqrLength = b.sqrMagnitude();
-    if (sqrLength < Mathf::Epsilon)
+    const float sqrLength = b.magnitudeSquared();
+    if (sqrLength < Scalar::Epsilon)
         return zero();
     return b * (Dot(a, b) / sqrLength);
 }
 
 Vector4 Vector4::Min(Vector4 a, Vector4 b) {
-    return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y), Mathf::Min(a.z, b.z), Mathf::Min(a.w, b.w)};
+    return {Scalar::Min(a.x, b.x), Scalar::Min(a.y, b.y), Scalar::Min(a.z, b.z), Scalar::Min(a.w, b.w)};
 }
 
 Vector4 Vector4::Max(Vector4 a, Vector4 b) {
-    return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y), Mathf::Max(a.z, b.z), Mathf::Max(a.w, b.w)};
+    return {Scalar::Max(a.x, b.x), Scalar::Max(a.y, b.y), Scalar::Max(a.z, b.z), Scalar::Max(a.w, b.w)};
 }
 
 std::ostream& operator<<(std::ostream& out, const Vector4& v) {

@@ -34,7 +34,7 @@ struct Vector4 {
     static Vector4 negativeInfinity();
 
     float magnitude() const;
-    constexpr float sqrMagnitude() const { return x * x + y * y + z * z + w * w; }
+    constexpr float magnitudeSquared() const { return x * x + y * y + z * z + w * w; }
     /// This vector scaled to length 1; a vector of length <= 1e-5 gives zero.
     Vector4 normalized() const;
     void Normalize() { *this = normalized(); }
@@ -116,7 +116,7 @@ constexpr Vector4 operator/(Vector4 a, float d) {
     return {a.x / d, a.y / d, a.z / d, a.w / d};
 }
 constexpr bool operator==(Vector4 a, Vector4 b) {
-    return (a - b).sqrMagnitude() < 1e-10f;
+    return (a - b).magnitudeSquared() < 1e-10f;
 }
 
 std::ostream& operator<<(std::ostream& out, const Vector4& v);

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "platform/content/Resources.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/io/Paths.h"
 #include "platform/net/FileUrl.h"
 #include "platform/text/TextCase.h"
@@ -345,7 +345,7 @@ void HttpClient::UpdateProgress(HttpOperation& op) {
 }
 
 void HttpClient::OpenBundle(HttpOperation& op) {
-    engine_.Guard(nullptr, [&] { op.bundle_ = AssetBundle::LoadFromMemory(op.bytes_); });
+    engine_.Guard(nullptr, [&] { op.bundle_ = AssetBundle::FromBytes(op.bytes_); });
     if (!op.bundle_)
         op.error_ = "The received data is not a bundle";
 }

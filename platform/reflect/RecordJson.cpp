@@ -5,7 +5,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/json/JsonWriter.h"
-#include "platform/reflect/SerializationCallbacks.h"
+#include "platform/reflect/SerializationHooks.h"
 
 namespace platform {
 
@@ -254,7 +254,7 @@ void ReadRecordJson(const JsonNode& object, const TypeInfo& type, void* instance
 void ReadObjectJson(const JsonNode& json, Object& object) { ReadMembersJson(json, object.GetType(), &object, nullptr); }
 
 std::string ObjectToJson(const Object& object, bool pretty) {
-    NotifyBeforeSerialize(const_cast<Object&>(object));
+    NotifyBeforeWrite(const_cast<Object&>(object));
     JsonWriter writer;
     writer.SetPrettyPrint(pretty);
     WriteObjectJson(writer, object);
@@ -265,7 +265,7 @@ bool ObjectFromJson(std::string_view text, Object& object, std::string* error) {
     JsonNodePtr root;
     if (!ParseObjectText(text, root, error)) return false;
     ReadObjectJson(*root, object);
-    NotifyAfterDeserialize(object);
+    NotifyAfterRead(object);
     return true;
 }
 

@@ -5,7 +5,7 @@
 
 #include "platform/device/Screen.h"
 #include "platform/math/Box.h"
-#include "platform/math/Mathf.h"
+#include "platform/math/Scalar.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
@@ -15,7 +15,7 @@ namespace platform {
 Ref<Camera> Camera::main() {
     Ref<Camera> found;
     Scenes::VisitObjects(false, [&](const SceneObject& object) {
-        if (!object.CompareTag("Main"))
+        if (!object.HasTag("Main"))
             return true;
         for (const Ref<Camera>& camera : object.FindComponents<Camera>()) {
             if (camera->enabled()) {
@@ -29,17 +29,17 @@ Ref<Camera> Camera::main() {
 }
 
 void Camera::SetFieldOfView(float degrees) {
-    fieldOfView_ = Mathf::Clamp(degrees, 0.00001f, 179.0f);
+    fieldOfView_ = Scalar::Clamp(degrees, 0.00001f, 179.0f);
 }
 
 Rect Camera::pixelRect() const {
     const float w = static_cast<float>(Screen::width());
     const float h = static_cast<float>(Screen::height());
-    const float x0 = Mathf::Clamp01(rect_.xMin());
-    const float y0 = Mathf::Clamp01(rect_.yMin());
-    const float x1 = Mathf::Clamp01(rect_.xMax());
-    const float y1 = Mathf::Clamp01(rect_.yMax());
-    return Rect::MinMaxRect(x0 * w, y0 * h, std::max(x0, x1) * w, std::max(y0, y1) * h);
+    const float x0 = Scalar::Clamp01(rect_.xMin());
+    const float y0 = Scalar::Clamp01(rect_.yMin());
+    const float x1 = Scalar::Clamp01(rect_.xMax());
+    const float y1 = Scalar::Clamp01(rect_.yMax());
+    return Rect::FromMinMax(x0 * w, y0 * h, std::max(x0, x1) * w, std::max(y0, y1) * h);
 }
 
 int Camera::pixelWidth() const {
@@ -113,22 +113,22 @@ Vector3 Camera::ScreenToViewportPoint(Vector3 position) const {
     return {(position.x - pixels.x) / pixels.width, (position.y - pixels.y) / pixels.height, position.z};
 }
 
-Ray Camera::ViewportPointToRay(Vector3 position) const {
+Ray Camera::RayThroughViewportPoint(Vector3 position) const {
     const Vector3 origin = ViewportToWorldPoint({position.x, position.y, nearClipPlane_});
     if (orthographic_)
         return Ray(origin, transform().forward());
     return Ray(origin, origin - transform().position());
 }
 
-Ray Camera::ScreenPointToRay(Vector3 position) const {
-    return ViewportPointToRay(ScreenToViewportPoint(position));
+Ray Camera::RayThroughScreenPoint(Vector3 position) const {
+    return RayThroughViewportPoint(ScreenToViewportPoint(position));
 }
 
-std::array<Plane, 6> Frustum::CalculatePlanes(const Camera& camera) {
-    return CalculatePlanes(camera.projectionMatrix() * camera.worldToCameraMatrix());
+std::array<Plane, 6> Frustum::PlanesOf(const Camera& camera) {
+    return PlanesOf(camera.projectionMatrix() * camera.worldToCameraMatrix());
 }
 
-std::array<Plane, 6> Frustum::CalculatePlanes(const Matrix4& m) {
+std::array<Plane, 6> Frustum::PlanesOf(const Matrix4& m) {
     // Inside the clip volume -w <= x, y, z <= w: each bound is row 3 plus or minus row i.
     const Vector4 r0 = m.GetRow(0), r1 = m.GetRow(1), r2 = m.GetRow(2), r3 = m.GetRow(3);
     const auto plane = [](Vector4 c) {
@@ -139,7 +139,7 @@ std::array<Plane, 6> Frustum::CalculatePlanes(const Matrix4& m) {
     return {plane(r3 + r0), plane(r3 - r0), plane(r3 + r1), plane(r3 - r1), plane(r3 + r2), plane(r3 - r2)};
 }
 
-bool Frustum::TestPlanesBox(const std::array<Plane, 6>& planes, const Box& box) {
+bool Frustum::BoxTouchesPlanes(const std::array<Plane, 6>& planes, const Box& box) {
     for (const Plane& p : planes) {
         const float reach = std::fabs(p.normal.x) * box.extents.x + std::fabs(p.normal.y) * box.extents.y +
                             std::fabs(p.normal.z) * box.extents.z;

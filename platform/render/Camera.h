@@ -78,8 +78,8 @@ public:
 
     /// The ray from the near plane through viewport (x, y) (z is ignored): away from the
     /// camera's position in perspective, along its forward axis when orthographic.
-    Ray ViewportPointToRay(Vector3 position) const;
-    Ray ScreenPointToRay(Vector3 position) const;
+    Ray RayThroughViewportPoint(Vector3 position) const;
+    Ray RayThroughScreenPoint(Vector3 position) const;
 
     static void Reflect(TypeBuilder<Camera>& t) {
         t.Field("fieldOfView", &Camera::fieldOfView_, kSerialized);
@@ -105,12 +105,12 @@ private:
 class Frustum {
 public:
     /// Left, right, bottom, top, near, far; each normal points into the view.
-    static std::array<Plane, 6> CalculatePlanes(const Camera& camera);
+    static std::array<Plane, 6> PlanesOf(const Camera& camera);
     /// The planes of a world-to-projection matrix (projection × world-to-camera).
-    static std::array<Plane, 6> CalculatePlanes(const Matrix4& worldToProjection);
+    static std::array<Plane, 6> PlanesOf(const Matrix4& worldToProjection);
     /// True when the box lies inside or cuts the volume the planes bound: false only when it
     /// lies wholly outside one of them. (A box outside near a corner may still count.)
-    static bool TestPlanesBox(const std::array<Plane, 6>& planes, const Box& box);
+    static bool BoxTouchesPlanes(const std::array<Plane, 6>& planes, const Box& box);
 };
 
 }  // namespace platform

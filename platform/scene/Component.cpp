@@ -1,8 +1,8 @@
 #include "platform/scene/Component.h"
 
-#include "platform/core/DelayedCallScheduler.h"
-#include "platform/core/Engine.h"
-#include "platform/core/RoutineScheduler.h"
+#include "platform/scene/DelayedCallScheduler.h"
+#include "platform/engine/Engine.h"
+#include "platform/scene/RoutineScheduler.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 
@@ -35,7 +35,7 @@ bool Component::isActiveAndEnabled() const {
 }
 
 const std::string& Component::tag() const { return sceneObject().tag(); }
-bool Component::CompareTag(std::string_view tag) const { return sceneObject().CompareTag(tag); }
+bool Component::HasTag(std::string_view tag) const { return sceneObject().HasTag(tag); }
 
 void Component::SetName(std::string name) {
     if (owner_) {

@@ -21,7 +21,7 @@
 #include "platform/core/Delegate.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Routine.h"
+#include "platform/scene/Routine.h"
 
 namespace platform {
 
@@ -50,7 +50,7 @@ public:
     bool isActiveAndEnabled() const;
 
     const std::string& tag() const;
-    bool CompareTag(std::string_view tag) const;
+    bool HasTag(std::string_view tag) const;
 
     /// The name is the object's name.
     void SetName(std::string name) override;

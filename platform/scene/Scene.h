@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/content/AsyncOperation.h"
+#include "platform/scene/LoadOperation.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/scene/SceneObject.h"
@@ -15,7 +15,7 @@
 namespace platform {
 
 /// Single: the new scene replaces every loaded scene (survivors stay); Additive: it joins them.
-enum class LoadSceneMode { Single, Additive };
+enum class SceneLoadMode { Single, Additive };
 
 class Scene {
 public:
@@ -62,21 +62,21 @@ public:
     static Scene& GetSceneAt(std::size_t index);
     static Scene& survivorScene();
 
-    // Loading (see SceneManager.h for the rules).
+    // Loading (see SceneLoadQueue.h for the rules).
     /// Loads a scene of the build's list or an opened bundle at the end of this frame.
-    static void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
-    static void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+    static void LoadScene(const std::string& name, SceneLoadMode mode = SceneLoadMode::Single);
+    static void LoadScene(int buildIndex, SceneLoadMode mode = SceneLoadMode::Single);
     /// Loads in the frame after this one; the operation reports progress and completion.
-    static AsyncOperationPtr LoadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
-    static AsyncOperationPtr LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+    static LoadOperationPtr LoadSceneAsync(const std::string& name, SceneLoadMode mode = SceneLoadMode::Single);
+    static LoadOperationPtr LoadSceneAsync(int buildIndex, SceneLoadMode mode = SceneLoadMode::Single);
     /// Destroys the scene's objects and removes it, in the frame after this one.
-    static AsyncOperationPtr UnloadSceneAsync(Scene& scene);
+    static LoadOperationPtr UnloadSceneAsync(Scene& scene);
     static Scene* GetSceneByName(std::string_view name);
     static Scene* GetSceneByBuildIndex(int buildIndex);
     static int sceneCountInBuildSettings();
     /// Raised with the new active scene.
     static Event<Scene&>& activeSceneChanged();
-    static Event<Scene&, LoadSceneMode>& sceneLoaded();
+    static Event<Scene&, SceneLoadMode>& sceneLoaded();
 
     /// Moves the root of `object`'s hierarchy into the surviving scene; the hierarchy is kept.
     static void MarkSurvivor(const Ref<Object>& object);

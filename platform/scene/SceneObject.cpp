@@ -1,6 +1,6 @@
 #include "platform/scene/SceneObject.h"
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Transform.h"

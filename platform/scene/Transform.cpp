@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Assert.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
 
@@ -77,7 +77,7 @@ void Transform::SetSiblingIndex(int index) {
     siblings.insert(siblings.begin() + to, std::move(moved));
 }
 
-void Transform::SetAsLastSibling() {
+void Transform::MoveToLastSibling() {
     SceneObject& self = sceneObject();
     if (self.isTemplate() && !self.parent()) return;
     SetSiblingIndex(static_cast<int>(SiblingsOf(self).size()) - 1);
@@ -107,12 +107,12 @@ void Transform::UpdateWorld() const {
 
 Vector3 Transform::position() const {
     const Transform* p = parent();
-    return p ? p->localToWorldMatrix().MultiplyPoint3x4(localPosition_) : localPosition_;
+    return p ? p->toWorldMatrix().MultiplyPoint3x4(localPosition_) : localPosition_;
 }
 
 void Transform::SetPosition(Vector3 position) {
     const Transform* p = parent();
-    localPosition_ = p ? p->worldToLocalMatrix().MultiplyPoint3x4(position) : position;
+    localPosition_ = p ? p->fromWorldMatrix().MultiplyPoint3x4(position) : position;
     MarkWorldChanged();
 }
 
@@ -133,25 +133,25 @@ void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
     SetRotation(rotation);
 }
 
-Vector3 Transform::lossyScale() const {
+Vector3 Transform::worldScale() const {
     if (!parent()) return localScale_;
     UpdateWorld();
     return worldScale_;
 }
 
-Matrix4 Transform::localToWorldMatrix() const {
+Matrix4 Transform::toWorldMatrix() const {
     UpdateWorld();
     return localToWorld_;
 }
 
 void Transform::SetForward(Vector3 direction) {
-    if (direction.sqrMagnitude() < 1e-12f) return;
+    if (direction.magnitudeSquared() < 1e-12f) return;
     SetRotation(Quaternion::LookAlong(direction, Vector3::up()));
 }
 
 void Transform::LookAt(Vector3 target, Vector3 worldUp) {
     const Vector3 direction = target - position();
-    if (direction.sqrMagnitude() < 1e-12f) return;
+    if (direction.magnitudeSquared() < 1e-12f) return;
     SetRotation(Quaternion::LookAlong(direction, worldUp));
 }
 
@@ -194,14 +194,14 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
         // that keeps the world one is known before the move, and set before any callback runs.
         const Vector3 worldPosition = position();
         const Quaternion worldRotation = rotation();
-        const Vector3 worldScale = lossyScale();
-        const Vector3 parentScale = newParent ? newParent->lossyScale() : Vector3::one();
+        const Vector3 keptScale = worldScale();
+        const Vector3 parentScale = newParent ? newParent->worldScale() : Vector3::one();
         auto divide = [](float world, float parent) { return parent == 0.0f ? 0.0f : world / parent; };
-        localPosition_ = newParent ? newParent->worldToLocalMatrix().MultiplyPoint3x4(worldPosition) : worldPosition;
+        localPosition_ = newParent ? newParent->fromWorldMatrix().MultiplyPoint3x4(worldPosition) : worldPosition;
         localRotation_ =
             (newParent ? Quaternion::Inverse(newParent->rotation()) * worldRotation : worldRotation).normalized();
-        localScale_ = Vector3(divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
-                              divide(worldScale.z, parentScale.z));
+        localScale_ = Vector3(divide(keptScale.x, parentScale.x), divide(keptScale.y, parentScale.y),
+                              divide(keptScale.z, parentScale.z));
     }
     MarkWorldChanged();
     Engine::Current().Reparent(self, target);

@@ -45,8 +45,8 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
-    void SetAsFirstSibling() { SetSiblingIndex(0); }
-    void SetAsLastSibling();
+    void MoveToFirstSibling() { SetSiblingIndex(0); }
+    void MoveToLastSibling();
 
     // Local placement.
     Vector3 localPosition() const { return localPosition_; }
@@ -79,7 +79,7 @@ public:
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
     /// The world scale as far as a scale vector can express it (no skew).
-    Vector3 lossyScale() const;
+    Vector3 worldScale() const;
 
     Vector3 forward() const { return rotation() * Vector3::forward(); }
     Vector3 right() const { return rotation() * Vector3::right(); }
@@ -87,20 +87,20 @@ public:
     /// Turns the object so that its forward axis points along `direction` (nothing for zero).
     void SetForward(Vector3 direction);
 
-    Matrix4 localToWorldMatrix() const;
-    Matrix4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+    Matrix4 toWorldMatrix() const;
+    Matrix4 fromWorldMatrix() const { return toWorldMatrix().inverse(); }
 
     /// A local point to world space (position, rotation and scale applied).
-    Vector3 TransformPoint(Vector3 point) const { return localToWorldMatrix().MultiplyPoint3x4(point); }
-    Vector3 InverseTransformPoint(Vector3 point) const { return worldToLocalMatrix().MultiplyPoint3x4(point); }
+    Vector3 TransformPoint(Vector3 point) const { return toWorldMatrix().MultiplyPoint3x4(point); }
+    Vector3 InverseTransformPoint(Vector3 point) const { return fromWorldMatrix().MultiplyPoint3x4(point); }
     /// A local direction to world space (rotation only).
     Vector3 TransformDirection(Vector3 direction) const { return rotation() * direction; }
     Vector3 InverseTransformDirection(Vector3 direction) const {
         return Quaternion::Inverse(rotation()) * direction;
     }
     /// A local vector to world space (rotation and scale).
-    Vector3 TransformVector(Vector3 vector) const { return localToWorldMatrix().MultiplyVector(vector); }
-    Vector3 InverseTransformVector(Vector3 vector) const { return worldToLocalMatrix().MultiplyVector(vector); }
+    Vector3 TransformVector(Vector3 vector) const { return toWorldMatrix().MultiplyVector(vector); }
+    Vector3 InverseTransformVector(Vector3 vector) const { return fromWorldMatrix().MultiplyVector(vector); }
 
     /// Rotates so that forward points at `target`, with up as close to `worldUp` as possible;
     /// nothing when the target is at the object's position.

@@ -16,7 +16,7 @@ void RectTransform::GetLocalCorners(std::array<Vector3, 4>& corners) const {
 
 void RectTransform::GetWorldCorners(std::array<Vector3, 4>& corners) const {
     GetLocalCorners(corners);
-    const Matrix4 toWorld = transform().localToWorldMatrix();
+    const Matrix4 toWorld = transform().toWorldMatrix();
     for (Vector3& corner : corners)
         corner = toWorld.MultiplyPoint3x4(corner);
 }

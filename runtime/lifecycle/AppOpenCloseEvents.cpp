@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "runtime/lifecycle/InternetTime.h"
-#include "runtime/lifecycle/KeepFirstInstance.h"
+#include "runtime/startup/KeepFirstInstance.h"
 #include "runtime/lifecycle/LocalPrefsValue.h"
 #include "runtime/savedata/LocalPrefsUtils.h"
 #include "runtime/savedata/SaveDataFacade.h"

@@ -2,13 +2,13 @@
 
 #include "platform/content/Instantiate.h"
 #include "platform/content/Resources.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "runtime/lifecycle/AppOpenCloseEvents.h"
-#include "runtime/lifecycle/KeepFirstInstance.h"
+#include "runtime/startup/KeepFirstInstance.h"
 #include "runtime/savedata/LocalPrefsUtils.h"
 
 KELMO_REGISTER_TYPE(VeskaEngine::AppSessionEvents)

@@ -1,10 +1,10 @@
 #include "runtime/lifecycle/FirstLaunchChecker.h"
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/Scene.h"
-#include "runtime/lifecycle/KeepFirstInstance.h"
+#include "runtime/startup/KeepFirstInstance.h"
 #include "runtime/lifecycle/LocalPrefsValue.h"
 #include "runtime/savedata/LocalPrefsUtils.h"
 

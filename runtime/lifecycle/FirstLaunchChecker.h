@@ -16,8 +16,8 @@
 #include "platform/core/Ref.h"
 #include "platform/reflect/Reflection.h"
 #include "platform/scene/Component.h"
-#include "runtime/lifecycle/InitialisationProxy.h"
-#include "runtime/lifecycle/InitialisationState.h"
+#include "runtime/startup/InitialisationProxy.h"
+#include "runtime/startup/InitialisationState.h"
 
 namespace VeskaEngine {
 

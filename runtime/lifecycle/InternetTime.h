@@ -24,13 +24,13 @@
 
 #include "platform/core/Delegate.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Routine.h"
+#include "platform/scene/Routine.h"
 #include "platform/reflect/Reflection.h"
 #include "platform/scene/Component.h"
 #include "platform/text/DateTime.h"
-#include "runtime/lifecycle/EInitializeType.h"
-#include "runtime/lifecycle/InitialisationProxy.h"
-#include "runtime/lifecycle/InitialisationState.h"
+#include "runtime/startup/EInitializeType.h"
+#include "runtime/startup/InitialisationProxy.h"
+#include "runtime/startup/InitialisationState.h"
 
 namespace VeskaEngine {
 

@@ -1,6 +1,6 @@
 #include "runtime/lifecycle/LoadHooks.h"
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "runtime/lifecycle/SafeTimer.h"
 #include "runtime/savedata/SaveDataLoadHook.h"
 

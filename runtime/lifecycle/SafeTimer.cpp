@@ -2,13 +2,13 @@
 
 #include "foundation/utilities/Utils.h"
 #include "platform/core/Delegate.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "runtime/lifecycle/AppOpenCloseEvents.h"
-#include "runtime/lifecycle/KeepFirstInstance.h"
+#include "runtime/startup/KeepFirstInstance.h"
 #include "runtime/savedata/SaveDataFacade.h"
 
 KELMO_REGISTER_TYPE(VeskaEngine::SafeTimer::Updater)

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
 #include "runtime/lifecycle/AppOpenCloseEvents.h"
-#include "runtime/lifecycle/KeepFirstInstance.h"
+#include "runtime/startup/KeepFirstInstance.h"
 #include "runtime/savedata/SaveDataFacade.h"
 
 KELMO_REGISTER_TYPE(VeskaEngine::SessionFacade)

@@ -21,7 +21,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/reflect/Reflection.h"
-#include "runtime/lifecycle/InitialisationObject.h"
+#include "runtime/startup/InitialisationObject.h"
 #include "runtime/lifecycle/SessionOpenTime.h"
 #include "runtime/savedata/SaveDataValue.h"
 

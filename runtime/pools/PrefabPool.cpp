@@ -2,7 +2,7 @@
 
 #include "foundation/extensions/GeneralExtensions.h"
 #include "platform/content/Instantiate.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 

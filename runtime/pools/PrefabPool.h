@@ -18,7 +18,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
-#include "runtime/lifecycle/EInitializeType.h"
+#include "runtime/startup/EInitializeType.h"
 #include "runtime/pools/IObjectInstantiator.h"
 #include "runtime/pools/ObjectPool.h"
 

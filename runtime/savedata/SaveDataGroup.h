@@ -34,7 +34,7 @@
 
 #include "runtime/savedata/ISaveDataBackend.h"
 #include "runtime/savedata/ISaveDataGroup.h"
-#include "runtime/lifecycle/JobCounter.h"
+#include "runtime/startup/JobCounter.h"
 
 namespace VeskaEngine::SaveData {
 

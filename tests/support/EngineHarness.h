@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/prefs/IPrefsStore.h"
 #include "tests/support/LogCapture.h"
 

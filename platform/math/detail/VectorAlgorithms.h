@@ -4,13 +4,13 @@
 
 #include <cmath>
 
-#include "platform/math/Mathf.h"
+#include "platform/math/Scalar.h"
 
 namespace platform::detail {
 
 template <class V>
 V Normalized(V v) {
-    const float length = std::sqrt(v.sqrMagnitude());
+    const float length = std::sqrt(v.magnitudeSquared());
     return length > 1e-5f ? v / length : V();
 }
 
@@ -22,7 +22,7 @@ V LerpUnclamped(V a, V b, float t) {
 template <class V>
 V MoveTowards(V current, V target, float maxDistanceDelta) {
     const V toTarget = target - current;
-    const float sqrDistance = toTarget.sqrMagnitude();
+    const float sqrDistance = toTarget.magnitudeSquared();
     if (sqrDistance == 0.0f ||
         (maxDistanceDelta >= 0.0f && sqrDistance <= maxDistanceDelta * maxDistanceDelta)) {
         return target;
@@ -32,25 +32,25 @@ V MoveTowards(V current, V target, float maxDistanceDelta) {
 
 template <class V>
 float Angle(V from, V to) {
-    const float denominator = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
+    const float denominator = std::sqrt(from.magnitudeSquared() * to.magnitudeSquared());
     if (denominator < 1e-15f)
         return 0.0f;
-    const float cosine = Mathf::Clamp(V::Dot(from, to) / denominator, -1.0f, 1.0f);
-    return std::acos(cosine) * Mathf::Rad2Deg;
+    const float cosine = Scalar::Clamp(V::Dot(from, to) / denominator, -1.0f, 1.0f);
+    return std::acos(cosine) * Scalar::Rad2Deg;
 }
 
 template <class V>
 V ClampMagnitude(V vector, float maxLength) {
-    const float sqrLength = vector.sqrMagnitude();
+    const float sqrLength = vector.magnitudeSquared();
     if (sqrLength <= maxLength * maxLength)
         return vector;
     return vector / std::sqrt(sqrLength) * maxLength;
 }
 
 template <class V>
-V SmoothDamp(V current, V target, V& currentVelocity, float smoothTime, float maxSpeed, float deltaTime) {
+V SmoothApproach(V current, V target, V& currentVelocity, float smoothTime, float maxSpeed, float deltaTime) {
     // A critically damped spring, integrated with a rational approximation of exp(-x).
-    smoothTime = Mathf::Max(0.0001f, smoothTime);
+    smoothTime = Scalar::Max(0.0001f, smoothTime);
     const float omega = 2.0f / smoothTime;
     const float k = omega * deltaTime;
     const float decay = 1.0f / (1.0f + k + 0.48f * k * k + 0.235f * k * k * k);

@@ -5,7 +5,7 @@
 #include "foundation/camera/CameraBlend.h"
 #include "foundation/camera/CameraState.h"
 #include "foundation/camera/CameraUtils.h"
-#include "platform/math/Mathf.h"
+#include "platform/math/Scalar.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "tests/support/EngineHarness.h"
@@ -165,7 +165,7 @@ TEST(CameraUtils, ViewRayMeetsThePlaneOnlyWhenItPointsAtIt) {
 
     // The top of the view leans forward (+z of the world for a camera looking down).
     EXPECT_TRUE(CameraUtils::ViewToWorldPositionOnPlane(camera, {0.5f, 1.0f}, ground, hit));
-    EXPECT_VECTOR3_NEAR(hit, Vector3(0, 0, 10 * std::tan(30.0f * Mathf::Deg2Rad)), 1e-3f);
+    EXPECT_VECTOR3_NEAR(hit, Vector3(0, 0, 10 * std::tan(30.0f * Scalar::Deg2Rad)), 1e-3f);
 
     camera->transform().SetRotation(Quaternion::Euler(-90, 0, 0));  // straight up
     hit = {1, 1, 1};

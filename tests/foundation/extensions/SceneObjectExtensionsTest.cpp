@@ -192,11 +192,11 @@ TEST_F(SceneObjectDraw, FaultsStopTheCallAndKeepEarlierDraws) {
     DestroyNow(bare);
     auto empty = MeshObject("Empty", root, {}, {red}, 0);
     auto last = MeshObject("Last", root, MakeCube(), {red}, 0);
-    empty->transform().SetAsLastSibling();
+    empty->transform().MoveToLastSibling();
     // Order now: Root, Short, Last, Empty; Empty is drawn first and has no mesh.
     EXPECT_THROW(Extensions::Draw(root, Matrix4::identity()), NullReferenceError);
     EXPECT_TRUE(Graphics::frameDraws().empty());
-    last->transform().SetAsLastSibling();
+    last->transform().MoveToLastSibling();
     EXPECT_THROW(Extensions::Draw(root, Matrix4::identity()), NullReferenceError);
     EXPECT_EQ(Graphics::frameDraws().size(), 1u);  // Last was drawn before Empty failed
 }

@@ -169,7 +169,7 @@ TEST_F(MathHelperBoxes, ExtentsOfTurnedBoxesBySceneTransformMatrixAndSimpleTrans
     const Vector3 e(1, 2, 3);
     platform::Transform& turned = Make({5, 0, 0}, {0, 90, 0}, {1, 1, 1});
     EXPECT_VEC_NEAR(MathHelper::TransformExtents(turned, e), Vector3(3, 2, 1));
-    EXPECT_VEC_NEAR(MathHelper::TransformExtents(turned.localToWorldMatrix(), e), Vector3(3, 2, 1));
+    EXPECT_VEC_NEAR(MathHelper::TransformExtents(turned.toWorldMatrix(), e), Vector3(3, 2, 1));
     const SimpleTransform simple(turned);
     EXPECT_VEC_NEAR(MathHelper::TransformExtents(simple, e), Vector3(3, 2, 1));
     EXPECT_VEC_NEAR(MathHelper::InverseTransformExtents(turned, e), Vector3(3, 2, 1));
@@ -193,7 +193,7 @@ TEST_F(MathHelperBoxes, BoundsCarryTheCentreAndBack) {
     const Box world = MathHelper::TransformBounds(tm, local);
     EXPECT_VEC_NEAR(world.center, Vector3(6, 0, 0));
     EXPECT_VEC_NEAR(world.extents, Vector3(3, 2, 1));
-    const Box viaMatrix = MathHelper::TransformBounds(tm.localToWorldMatrix(), local);
+    const Box viaMatrix = MathHelper::TransformBounds(tm.toWorldMatrix(), local);
     EXPECT_VEC_NEAR(viaMatrix.center, world.center);
     EXPECT_VEC_NEAR(viaMatrix.extents, world.extents);
     const SimpleTransform simple(tm);

@@ -26,12 +26,12 @@ protected:
         return FlatMeshCreator::CreateMesh(p, res);
     }
     kelmo::test::EngineHarness h;
-    Vector2Int res{-1, -1};
+    Vector2i res{-1, -1};
 };
 
 TEST_F(FlatMeshCreatorTest, TwoByOneGridHasItsVerticesCoordinatesAndTriangles) {
     auto mesh = Create({2, 1});
-    EXPECT_EQ(res, Vector2Int(2, 1));
+    EXPECT_EQ(res, Vector2i(2, 1));
     EXPECT_THAT(mesh->vertices(),
                 ElementsAre(Vector3(-1, 0.5f, 0), Vector3(0, 0.5f, 0), Vector3(1, 0.5f, 0),
                             Vector3(-1, -0.5f, 0), Vector3(0, -0.5f, 0), Vector3(1, -0.5f, 0)));
@@ -46,7 +46,7 @@ TEST_F(FlatMeshCreatorTest, TwoByOneGridHasItsVerticesCoordinatesAndTriangles) {
 
 TEST_F(FlatMeshCreatorTest, QuadCountsRoundUpSoTheGridCoversTheSize) {
     auto mesh = Create({2.5f, 0.4f});
-    EXPECT_EQ(res, Vector2Int(3, 1));  // a height below one quad still gives one row of quads
+    EXPECT_EQ(res, Vector2i(3, 1));  // a height below one quad still gives one row of quads
     ASSERT_EQ(mesh->vertexCount(), 8u);
     EXPECT_VECTOR3_NEAR(mesh->vertices()[0], Vector3(-1.25f, 0.2f, 0), 1e-6f);
     EXPECT_VECTOR3_NEAR(mesh->vertices()[3], Vector3(1.75f, 0.2f, 0), 1e-6f);   // past +x/2
@@ -63,7 +63,7 @@ TEST_F(FlatMeshCreatorTest, TextureRepeatsEveryTextureSize) {
 
 TEST_F(FlatMeshCreatorTest, AxesLayTheGridInTheirPlane) {
     auto mesh = Create({2, 4}, {1, 2}, {1, 1}, {1, 0, 0}, {0, 0, 1});
-    EXPECT_EQ(res, Vector2Int(2, 2));
+    EXPECT_EQ(res, Vector2i(2, 2));
     EXPECT_EQ(mesh->vertices().front(), Vector3(-1, 0, 2));
     EXPECT_EQ(mesh->vertices().back(), Vector3(1, 0, -2));
     EXPECT_THAT(mesh->normals(), testing::Each(Vector3(0, 1, 0)));
@@ -72,7 +72,7 @@ TEST_F(FlatMeshCreatorTest, AxesLayTheGridInTheirPlane) {
 
 TEST_F(FlatMeshCreatorTest, ZeroMeshSizeGivesARowOfVerticesWithoutTriangles) {
     auto mesh = Create({0, 1});
-    EXPECT_EQ(res, Vector2Int(0, 1));
+    EXPECT_EQ(res, Vector2i(0, 1));
     EXPECT_EQ(mesh->vertexCount(), 2u);
     EXPECT_TRUE(mesh->triangles().empty());
 }
@@ -89,7 +89,7 @@ TEST_F(FlatMeshCreatorTest, UnusableQuadSizesGiveAnEmptyMesh) {
         ASSERT_TRUE(mesh) << c[0] << " " << c[1];
         EXPECT_EQ(mesh->vertexCount(), 0u) << c[0] << " " << c[1];
         EXPECT_TRUE(mesh->triangles().empty());
-        EXPECT_EQ(res, Vector2Int(0, 0));
+        EXPECT_EQ(res, Vector2i(0, 0));
     }
     EXPECT_TRUE(h.log().Contains(LogType::Error, "quad sizes must be positive"));
 }
@@ -97,7 +97,7 @@ TEST_F(FlatMeshCreatorTest, UnusableQuadSizesGiveAnEmptyMesh) {
 TEST_F(FlatMeshCreatorTest, DefaultParametersMakeOneUnitQuad) {
     FlatMeshCreator::MeshParameters p;
     auto mesh = FlatMeshCreator::CreateMesh(p, res);
-    EXPECT_EQ(res, Vector2Int(1, 1));
+    EXPECT_EQ(res, Vector2i(1, 1));
     EXPECT_THAT(mesh->triangles(), ElementsAre(0, 1, 2, 1, 3, 2));
     DestroyNow(mesh);
     EXPECT_FALSE(mesh);

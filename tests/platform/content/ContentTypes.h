@@ -42,7 +42,7 @@ protected:
         ++destroys;
         Calls().push_back(name() + ":asset-destroy");
     }
-    void OnAfterDeserialize() override { ++deserialized; }
+    void OnAfterRead() override { ++deserialized; }
 };
 
 class Mover : public platform::Component {

@@ -138,7 +138,7 @@ TEST_F(SceneLoading, SingleLoadDestroysTheOldSceneButNotSurvivors) {
 TEST_F(SceneLoading, AdditiveLoadKeepsTheLoadedScenesAndTheActiveOne) {
     Scenes::LoadScene("Level");
     h.Step();
-    Scenes::LoadScene("Other", LoadSceneMode::Additive);
+    Scenes::LoadScene("Other", SceneLoadMode::Additive);
     h.Step();
     EXPECT_EQ(Scenes::sceneCount(), 2u);
     EXPECT_EQ(Scenes::activeScene().name(), "Level");
@@ -159,7 +159,7 @@ TEST_F(SceneLoading, AsynchronousLoadReportsProgressAndCompletesTheFrameAfter) {
     auto op = Scenes::LoadSceneAsync("Level");
     ASSERT_TRUE(op);
     int completions = 0;
-    op->completed().Subscribe(Delegate<void(AsyncOperation&)>::Keyed(1, [&](AsyncOperation&) { ++completions; }));
+    op->completed().Subscribe(Delegate<void(LoadOperation&)>::Keyed(1, [&](LoadOperation&) { ++completions; }));
     EXPECT_FALSE(op->done());
     EXPECT_EQ(op->progress(), 0.0f);
     h.Step();
@@ -169,9 +169,9 @@ TEST_F(SceneLoading, AsynchronousLoadReportsProgressAndCompletesTheFrameAfter) {
     EXPECT_TRUE(Find("Root"));
 
     // Asked inside a frame: done only in the next one.
-    auto second = std::make_shared<AsyncOperationPtr>();
+    auto second = std::make_shared<LoadOperationPtr>();
     h.engine().AddPhaseHook(FramePhase::Input, [second] {
-        if (!*second) *second = Scenes::LoadSceneAsync("Other", LoadSceneMode::Additive);
+        if (!*second) *second = Scenes::LoadSceneAsync("Other", SceneLoadMode::Additive);
     });
     h.Step();
     ASSERT_TRUE(*second);
@@ -198,7 +198,7 @@ TEST_F(SceneLoading, BadContentIsReportedWithFileAndPlaceAndNothingLoads) {
     };
     for (const Case& c : cases) {
         h.log().Clear();
-        Scenes::LoadScene(c.scene, LoadSceneMode::Additive);
+        Scenes::LoadScene(c.scene, SceneLoadMode::Additive);
         h.Step();
         EXPECT_TRUE(h.log().Contains(LogType::Error, c.message)) << c.scene << "\n" << h.log().Dump();
         if (std::string(c.scene) != "NotInTheBuild" && std::string(c.scene) != "Malformed") {
@@ -218,9 +218,9 @@ TEST_F(SceneLoading, BadContentIsReportedWithFileAndPlaceAndNothingLoads) {
 TEST_F(SceneLoading, BundleScenesLoadFromBytesAndStayAfterTheBundleCloses) {
     const std::string bytes = R"({"bundle": "Sea", "scenes": {"Sea": {"objects": [
         {"name": "Buoy", "components": [{"type": "Tests.Label", "fields": {"_text": "buoy"}}]}]}}})";
-    Ref<AssetBundle> bundle = AssetBundle::LoadFromMemory(bytes);
+    Ref<AssetBundle> bundle = AssetBundle::FromBytes(bytes);
     ASSERT_TRUE(bundle);
-    EXPECT_THAT(bundle->GetAllScenePaths(), ElementsAre("Sea"));
+    EXPECT_THAT(bundle->ScenePaths(), ElementsAre("Sea"));
     auto op = Scenes::LoadSceneAsync("Sea");
     h.Step();
     EXPECT_TRUE(op->done());
@@ -234,8 +234,8 @@ TEST_F(SceneLoading, BundleScenesLoadFromBytesAndStayAfterTheBundleCloses) {
     h.Step();
     EXPECT_TRUE(h.log().Contains(LogType::Error, "couldn't be loaded"));
 
-    EXPECT_FALSE(AssetBundle::LoadFromMemory("not a bundle"));
-    EXPECT_FALSE(AssetBundle::LoadFromMemory("{}"));
+    EXPECT_FALSE(AssetBundle::FromBytes("not a bundle"));
+    EXPECT_FALSE(AssetBundle::FromBytes("{}"));
 }
 
 TEST_F(SceneLoading, DataAssetsRunTheirHooksAndQuitDestroysThem) {
@@ -263,7 +263,7 @@ TEST(Resources, LoadsByPathOnceAndRefusesUnsafePaths) {
     ASSERT_TRUE(byTypeName);
     EXPECT_EQ(byTypeName->_lives, 9);
     EXPECT_EQ(Resources::Load<TestSettings>("TestSettings"), byTypeName);
-    Ref<TextAsset> info = Resources::Load<TextAsset>("BuildInfo");
+    Ref<TextResource> info = Resources::Load<TextResource>("BuildInfo");
     ASSERT_TRUE(info);
     EXPECT_EQ(info->text(), "BUNDLE_VERSION=1.2.3\nBUILD=42\n");
     Ref<SceneObject> spawner = Resources::Load<SceneObject>("Spawner");

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/Random.h"
+#include "platform/math/Random.h"
 #include "platform/core/Time.h"
 #include "platform/scene/SceneObject.h"
 #include "tests/support/EngineHarness.h"
@@ -24,7 +24,7 @@ TEST(Random, RangesHonourTheirEnds) {
         const float u = g.Value();
         ASSERT_GE(u, 0.0f);
         ASSERT_LE(u, 1.0f);
-        ASSERT_LE(g.InsideUnitSphere().sqrMagnitude(), 1.0f);
+        ASSERT_LE(g.PointInsideUnitSphere().magnitudeSquared(), 1.0f);
         const Quaternion q = g.Rotation();
         ASSERT_NEAR(Quaternion::Dot(q, q), 1.0f, 1e-5f);
     }

@@ -34,9 +34,9 @@ TEST(Color, ArithmeticAndInterpolation) {
     EXPECT_TRUE(Color::Lerp(Color::black(), Color::white(), 0.25f) == Color(0.25f, 0.25f, 0.25f, 1));
     EXPECT_TRUE(Color::Lerp(Color::black(), Color::white(), 3.0f) == Color::white());
     EXPECT_TRUE(Color::LerpUnclamped(Color::clear(), Color(1, 1, 1, 1), 2.0f) == Color(2, 2, 2, 2));
-    EXPECT_FLOAT_EQ(Color(1, 1, 1).grayscale(), 1.0f);
-    EXPECT_FLOAT_EQ(Color(1, 0, 0).grayscale(), 0.299f);
-    EXPECT_EQ(Color(0.2f, 0.7f, 0.4f, 5.0f).maxColorComponent(), 0.7f);
+    EXPECT_FLOAT_EQ(Color(1, 1, 1).luminance(), 1.0f);
+    EXPECT_FLOAT_EQ(Color(1, 0, 0).luminance(), 0.299f);
+    EXPECT_EQ(Color(0.2f, 0.7f, 0.4f, 5.0f).maxComponent(), 0.7f);
     Color c;
     c[3] = 0.5f;
     EXPECT_EQ(c.a, 0.5f);
@@ -61,21 +61,21 @@ TEST(Color, HsvRoundTrip) {
                           {Color::black(), 0.0f, 0.0f, 0.0f},
                           {Color(1, 0, 0.5f), 11.0f / 12.0f, 1.0f, 1.0f}}) {
         float h = -1, s = -1, v = -1;
-        Color::RGBToHSV(c.rgb, h, s, v);
+        Color::ToHsv(c.rgb, h, s, v);
         EXPECT_NEAR(h, c.h, 1e-5f) << c.rgb;
         EXPECT_NEAR(s, c.s, 1e-5f) << c.rgb;
         EXPECT_NEAR(v, c.v, 1e-5f) << c.rgb;
-        const Color back = Color::HSVToRGB(h, s, v);
+        const Color back = Color::FromHsv(h, s, v);
         EXPECT_NEAR(back.r, c.rgb.r, 1e-5f) << c.rgb;
         EXPECT_NEAR(back.g, c.rgb.g, 1e-5f) << c.rgb;
         EXPECT_NEAR(back.b, c.rgb.b, 1e-5f) << c.rgb;
         EXPECT_EQ(back.a, 1.0f);
     }
     // Hue wraps; values above 1 stay unless clamped.
-    EXPECT_TRUE(Color::HSVToRGB(1.0f, 1, 1) == Color::red());
-    EXPECT_TRUE(Color::HSVToRGB(1.5f, 1, 1) == Color::cyan());
-    EXPECT_TRUE(Color::HSVToRGB(0, 0.5f, 2.0f) == Color(2, 1, 1));
-    EXPECT_TRUE(Color::HSVToRGB(0, 0.5f, 2.0f, false) == Color(1, 1, 1));
+    EXPECT_TRUE(Color::FromHsv(1.0f, 1, 1) == Color::red());
+    EXPECT_TRUE(Color::FromHsv(1.5f, 1, 1) == Color::cyan());
+    EXPECT_TRUE(Color::FromHsv(0, 0.5f, 2.0f) == Color(2, 1, 1));
+    EXPECT_TRUE(Color::FromHsv(0, 0.5f, 2.0f, false) == Color(1, 1, 1));
 }
 
 TEST(Color, TextHasThreeDecimals) {

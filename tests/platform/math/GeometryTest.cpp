@@ -154,12 +154,12 @@ TEST(Box, ClosestPointAndSqrDistance) {
     const Box box({0, 0, 0}, {2, 2, 2});
     EXPECT_TRUE(box.ClosestPoint({5, 0.5f, -3}) == Vector3(1, 0.5f, -1));
     EXPECT_TRUE(box.ClosestPoint({0.5f, 0.5f, 0.5f}) == Vector3(0.5f, 0.5f, 0.5f));
-    EXPECT_FLOAT_EQ(box.SqrDistance({4, 5, 0}), 9.0f + 16.0f);
-    EXPECT_EQ(box.SqrDistance({0.2f, 0, 0}), 0.0f);
+    EXPECT_FLOAT_EQ(box.DistanceSquared({4, 5, 0}), 9.0f + 16.0f);
+    EXPECT_EQ(box.DistanceSquared({0.2f, 0, 0}), 0.0f);
 }
 
 TEST(Rect, EdgesAndSetters) {
-    Rect rect = Rect::MinMaxRect(1, 2, 4, 8);
+    Rect rect = Rect::FromMinMax(1, 2, 4, 8);
     EXPECT_EQ(rect, Rect(1, 2, 3, 6));
     EXPECT_TRUE(rect.center() == Vector2(2.5f, 5));
     rect.SetXMin(0);  // the max edge stays

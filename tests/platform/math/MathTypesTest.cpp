@@ -4,7 +4,7 @@
 #include "platform/math/Box.h"
 #include "platform/math/Color.h"
 #include "platform/math/ColorBytes.h"
-#include "platform/math/Mathf.h"
+#include "platform/math/Scalar.h"
 #include "platform/math/Matrix4.h"
 #include "platform/math/Plane.h"
 #include "platform/math/Quaternion.h"
@@ -52,7 +52,7 @@ TEST(MathTypes, QualifiedNames) {
     EXPECT_EQ(platform::TypeName<platform::Plane>(), "platform.Plane");
     EXPECT_EQ(platform::TypeName<platform::Color>(), "platform.Color");
     EXPECT_EQ(platform::TypeName<platform::ColorBytes>(), "platform.ColorBytes");
-    EXPECT_EQ(platform::TypeName<platform::Mathf>(), "platform.Mathf");
+    EXPECT_EQ(platform::TypeName<platform::Scalar>(), "platform.Scalar");
     EXPECT_EQ(platform::SimpleTypeName<platform::Vector3>(), "Vector3");
 }
 

@@ -96,9 +96,9 @@ TEST(Matrix4, RotationAndLossyScaleRebuildTheTrs) {
         const Quaternion rotation = Quaternion::Euler(p.euler);
         const Matrix4 m = Matrix4::TRS(p.position, rotation, p.scale);
         EXPECT_TRUE(Near(m.GetPosition(), p.position));
-        EXPECT_TRUE(Near(m.lossyScale(), p.scale, 1e-4f)) << p.euler;
+        EXPECT_TRUE(Near(m.worldScale(), p.scale, 1e-4f)) << p.euler;
         EXPECT_TRUE(SameRotation(m.rotation(), rotation, 0.01f)) << p.euler;
-        EXPECT_TRUE(Matrix4::TRS(m.GetPosition(), m.rotation(), m.lossyScale()) == m) << p.euler;
+        EXPECT_TRUE(Matrix4::TRS(m.GetPosition(), m.rotation(), m.worldScale()) == m) << p.euler;
     }
 }
 

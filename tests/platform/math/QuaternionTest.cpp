@@ -5,12 +5,12 @@
 #include <cmath>
 
 #include "platform/core/Errors.h"
-#include "platform/math/Mathf.h"
+#include "platform/math/Scalar.h"
 #include "tests/platform/math/MathTestHelpers.h"
 
 using kelmo::test::Near;
 using kelmo::test::SameRotation;
-using platform::Mathf;
+using platform::Scalar;
 using platform::Quaternion;
 using platform::Vector3;
 
@@ -80,9 +80,9 @@ TEST(Quaternion, EulerAnglesRoundTrip) {
             EXPECT_LT(back[axis], 360.0f) << angles;
         }
         const float tolerance = std::fabs(angles.x) > 89.0f ? 0.05f : 2e-3f;
-        EXPECT_NEAR(Mathf::DeltaAngle(back.x, angles.x), 0.0f, tolerance) << angles << " → " << back;
-        EXPECT_NEAR(Mathf::DeltaAngle(back.y, angles.y), 0.0f, tolerance) << angles << " → " << back;
-        EXPECT_NEAR(Mathf::DeltaAngle(back.z, angles.z), 0.0f, tolerance) << angles << " → " << back;
+        EXPECT_NEAR(Scalar::AngleDifference(back.x, angles.x), 0.0f, tolerance) << angles << " → " << back;
+        EXPECT_NEAR(Scalar::AngleDifference(back.y, angles.y), 0.0f, tolerance) << angles << " → " << back;
+        EXPECT_NEAR(Scalar::AngleDifference(back.z, angles.z), 0.0f, tolerance) << angles << " → " << back;
         EXPECT_TRUE(Quaternion::Euler(back) == Quaternion::Euler(angles)) << angles << " → " << back;
     }
 }
@@ -202,11 +202,11 @@ TEST(Quaternion, FromToRotationTurnsOneDirectionIntoTheOther) {
                           {Vector3::right(), Vector3::left()},
                           {{1, 1, 0}, {-2, -2, 0}},
                           {{0, 0, 2}, {0, 0, 5}}}) {
-        const Quaternion q = Quaternion::FromToRotation(c.from, c.to);
+        const Quaternion q = Quaternion::RotationBetween(c.from, c.to);
         EXPECT_NEAR(std::sqrt(Quaternion::Dot(q, q)), 1.0f, 1e-6f);
         EXPECT_TRUE(Near(q * c.from.normalized(), c.to.normalized())) << c.from << " → " << c.to;
     }
-    EXPECT_TRUE(Quaternion::FromToRotation(Vector3::zero(), Vector3::up()) == Quaternion::identity());
+    EXPECT_TRUE(Quaternion::RotationBetween(Vector3::zero(), Vector3::up()) == Quaternion::identity());
 }
 
 TEST(Quaternion, AngleAxisRoundTrip) {
@@ -268,8 +268,8 @@ TEST(Quaternion, InterpolationTakesTheShorterArc) {
 TEST(Quaternion, RotateTowardsStepsByDegreesAndLands) {
     const Quaternion from = Quaternion::identity();
     const Quaternion to = Quaternion::Euler(0, 90, 0);
-    EXPECT_NEAR(Quaternion::Angle(from, Quaternion::RotateTowards(from, to, 30)), 30.0f, 1e-2f);
-    const Quaternion landed = Quaternion::RotateTowards(from, to, 100);
+    EXPECT_NEAR(Quaternion::Angle(from, Quaternion::TurnTowards(from, to, 30)), 30.0f, 1e-2f);
+    const Quaternion landed = Quaternion::TurnTowards(from, to, 100);
     EXPECT_EQ(landed.y, to.y);
     EXPECT_EQ(landed.w, to.w);
     EXPECT_NEAR(Quaternion::Angle(from, to), 90.0f, 1e-3f);

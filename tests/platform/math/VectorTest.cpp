@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Errors.h"
-#include "platform/math/Mathf.h"
+#include "platform/math/Scalar.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 #include "platform/math/Vector4.h"
@@ -48,9 +48,9 @@ TYPED_TEST(VectorTypes, EqualityUsesSquaredDistanceBelowOneTenBillionth) {
 
 TYPED_TEST(VectorTypes, TinyVectorsNormaliseToZero) {
     using V = TypeParam;
-    EXPECT_EQ(this->AlongX(1e-5f).normalized().sqrMagnitude(), 0.0f);
-    EXPECT_EQ(this->AlongX(-1e-6f).normalized().sqrMagnitude(), 0.0f);
-    EXPECT_EQ(V().normalized().sqrMagnitude(), 0.0f);
+    EXPECT_EQ(this->AlongX(1e-5f).normalized().magnitudeSquared(), 0.0f);
+    EXPECT_EQ(this->AlongX(-1e-6f).normalized().magnitudeSquared(), 0.0f);
+    EXPECT_EQ(V().normalized().magnitudeSquared(), 0.0f);
     EXPECT_FLOAT_EQ(this->AlongX(2e-5f).normalized()[0], 1.0f);
     V v = this->AlongX(-4.0f);
     v.Normalize();
@@ -159,7 +159,7 @@ TEST(Vector3, SmoothDampSettlesOnTheTarget) {
     Vector3 velocity;
     const Vector3 target(5, -2, 1);
     for (int frame = 0; frame < 300; ++frame) {
-        position = Vector3::SmoothDamp(position, target, velocity, 0.3f, 100.0f, 1.0f / 60.0f);
+        position = Vector3::SmoothApproach(position, target, velocity, 0.3f, 100.0f, 1.0f / 60.0f);
     }
     EXPECT_TRUE(kelmo::test::Near(position, target, 1e-3f));
 }
@@ -181,7 +181,7 @@ TEST(Vector3, TextHasTwoDecimalsRoundedHalfAwayFromZero) {
     EXPECT_EQ(Vector2(0.125f, -0.375f).ToString(), "(0.13, -0.38)");
     EXPECT_EQ(Vector3(2.675f, 1e9f, -0.0f).ToString(),
               "(2.67, 1000000000.00, -0.00)");  // 2.675f is 2.67499995…
-    EXPECT_EQ(Vector3(std::nanf(""), platform::Mathf::Infinity, platform::Mathf::NegativeInfinity).ToString(),
+    EXPECT_EQ(Vector3(std::nanf(""), platform::Scalar::Infinity, platform::Scalar::NegativeInfinity).ToString(),
               "(NaN, Infinity, -Infinity)");
     EXPECT_EQ(Vector4(1, 2, 3, 4).ToString(), "(1.00, 2.00, 3.00, 4.00)");
     testing::internal::CaptureStdout();

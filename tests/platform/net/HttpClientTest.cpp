@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "platform/content/Resources.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Errors.h"
 #include "platform/scene/SceneObject.h"
 #include "tests/platform/net/LoopbackServer.h"
@@ -416,7 +416,7 @@ TEST_F(HttpClient, ReceiversKeepBytesAndTheBundleReceiverOpensTheBundle) {
 
     EXPECT_EQ(bundle->error(), "");
     ASSERT_TRUE(bundle->bundle());
-    EXPECT_THAT(bundle->bundle()->GetAllScenePaths(), ElementsAre("Sea"));
+    EXPECT_THAT(bundle->bundle()->ScenePaths(), ElementsAre("Sea"));
     EXPECT_EQ(junk->error(), "The received data is not a bundle");
     EXPECT_FALSE(junk->bundle());
     EXPECT_FALSE(raw->bundle());

@@ -78,15 +78,15 @@ TEST_F(CameraProjection, ViewportToWorldInvertsTheProjection) {
 
 TEST_F(CameraProjection, RaysStartOnTheNearPlaneAndLeaveTheCamera) {
     auto camera = MakeCamera();
-    const Ray centre = camera->ViewportPointToRay({0.5f, 0.5f, 0});
+    const Ray centre = camera->RayThroughViewportPoint({0.5f, 0.5f, 0});
     EXPECT_VECTOR3_NEAR(centre.origin(), Vector3(0, 0, 1), kEps);
     EXPECT_VECTOR3_NEAR(centre.direction(), Vector3(0, 0, 1), kEps);
 
-    const Ray corner = camera->ViewportPointToRay({1, 1, 123});  // z is ignored
+    const Ray corner = camera->RayThroughViewportPoint({1, 1, 123});  // z is ignored
     EXPECT_VECTOR3_NEAR(corner.origin(), Vector3(16.0f / 9.0f, 1, 1), kEps);
     EXPECT_VECTOR3_NEAR(corner.direction(), Vector3(16.0f / 9.0f, 1, 1).normalized(), kEps);
 
-    const Ray fromScreen = camera->ScreenPointToRay({1920, 1080, 0});
+    const Ray fromScreen = camera->RayThroughScreenPoint({1920, 1080, 0});
     EXPECT_VECTOR3_NEAR(fromScreen.direction(), corner.direction(), kEps);
 }
 
@@ -98,7 +98,7 @@ TEST_F(CameraProjection, OrthographicMapsTheBoxOfItsSizeAndRaysRunParallel) {
     EXPECT_VECTOR3_NEAR(camera->WorldToViewportPoint({-5 * 16.0f / 9.0f, 0, 7}), Vector3(0, 0.5f, 7), kEps);
     EXPECT_VECTOR3_NEAR(camera->ViewportToWorldPoint({1, 0, 3}), Vector3(5 * 16.0f / 9.0f, -5, 3), kEps);
 
-    const Ray ray = camera->ViewportPointToRay({1, 1, 0});
+    const Ray ray = camera->RayThroughViewportPoint({1, 1, 0});
     EXPECT_VECTOR3_NEAR(ray.origin(), Vector3(5 * 16.0f / 9.0f, 5, 1), kEps);
     EXPECT_VECTOR3_NEAR(ray.direction(), Vector3(0, 0, 1), kEps);
 }
@@ -180,7 +180,7 @@ protected:
         CameraProjection::SetUp();
         camera = MakeCamera();
         camera->SetAspect(1.0f);
-        planes = Frustum::CalculatePlanes(*camera);
+        planes = Frustum::PlanesOf(*camera);
     }
     Ref<Camera> camera;
     std::array<Plane, 6> planes;
@@ -216,16 +216,16 @@ TEST_F(FrustumTest, BoxTestAcceptsInsideAndCuttingBoxesAndRejectsOutsideOnes) {
         {Box({0, -60, 50}, {2, 2, 2}), false},   // below
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Frustum::TestPlanesBox(planes, c.box), c.expected) << c.box;
+        EXPECT_EQ(Frustum::BoxTouchesPlanes(planes, c.box), c.expected) << c.box;
 }
 
 TEST_F(FrustumTest, PlanesFollowTheCameraPose) {
     camera->transform().SetPositionAndRotation({0, 100, 0}, Quaternion::Euler(90, 0, 0));  // looking down
-    planes = Frustum::CalculatePlanes(*camera);
-    EXPECT_TRUE(Frustum::TestPlanesBox(planes, Box({0, 0, 0}, {1, 1, 1})));
-    EXPECT_FALSE(Frustum::TestPlanesBox(planes, Box({0, 200, 0}, {1, 1, 1})));
-    EXPECT_TRUE(Frustum::TestPlanesBox(planes, Box({0, 0, 95}, {1, 1, 1})));
-    EXPECT_FALSE(Frustum::TestPlanesBox(planes, Box({0, 0, 150}, {1, 1, 1})));
+    planes = Frustum::PlanesOf(*camera);
+    EXPECT_TRUE(Frustum::BoxTouchesPlanes(planes, Box({0, 0, 0}, {1, 1, 1})));
+    EXPECT_FALSE(Frustum::BoxTouchesPlanes(planes, Box({0, 200, 0}, {1, 1, 1})));
+    EXPECT_TRUE(Frustum::BoxTouchesPlanes(planes, Box({0, 0, 95}, {1, 1, 1})));
+    EXPECT_FALSE(Frustum::BoxTouchesPlanes(planes, Box({0, 0, 150}, {1, 1, 1})));
 }
 
 }  // namespace

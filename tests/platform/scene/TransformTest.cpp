@@ -38,7 +38,7 @@ TEST_F(TransformTest, WorldPlacementComposesThroughTheParents) {
     // +Z turned 90 degrees about Y is +X; scaled by 2; offset by the parent.
     EXPECT_VEC_NEAR(child.position(), Vector3(12, 0, 0));
     EXPECT_VEC_NEAR(child.forward(), Vector3(1, 0, 0));
-    EXPECT_VEC_NEAR(child.lossyScale(), Vector3(2, 2, 2));
+    EXPECT_VEC_NEAR(child.worldScale(), Vector3(2, 2, 2));
     EXPECT_VEC_NEAR(parent.InverseTransformPoint(child.position()), Vector3(0, 0, 1));
     EXPECT_VEC_NEAR(parent.TransformDirection({0, 0, 1}), Vector3(1, 0, 0));
     EXPECT_VEC_NEAR(parent.TransformVector({0, 0, 1}), Vector3(2, 0, 0));
@@ -68,16 +68,16 @@ TEST_F(TransformTest, WorldPlacementFollowsEveryChangeAfterItWasRead) {
     EXPECT_VEC_NEAR(leaf.forward(), Vector3(1, 0, 0));
     root.SetLocalScale({3, 3, 3});
     EXPECT_VEC_NEAR(leaf.position(), Vector3(8, 0, 0));
-    EXPECT_VEC_NEAR(leaf.lossyScale(), Vector3(3, 3, 3));
+    EXPECT_VEC_NEAR(leaf.worldScale(), Vector3(3, 3, 3));
     mid.Rotate({0, -90, 0});
     EXPECT_VEC_NEAR(leaf.position(), Vector3(5, 0, 3));
     root.SetPosition({0, 0, 0});
-    EXPECT_VEC_NEAR(leaf.localToWorldMatrix().MultiplyPoint3x4(Vector3::zero()), Vector3(0, 0, 3));
+    EXPECT_VEC_NEAR(leaf.toWorldMatrix().MultiplyPoint3x4(Vector3::zero()), Vector3(0, 0, 3));
 
     // Moving the middle object under another parent, keeping its local placement.
     mid.SetParent(&other, false);
     EXPECT_VEC_NEAR(leaf.position(), Vector3(0, 100, 1));
-    EXPECT_VEC_NEAR(leaf.lossyScale(), Vector3(1, 1, 1));
+    EXPECT_VEC_NEAR(leaf.worldScale(), Vector3(1, 1, 1));
     other.SetLocalPosition({0, 50, 0});
     EXPECT_VEC_NEAR(leaf.position(), Vector3(0, 50, 1));
     root.SetLocalPosition({-9, -9, -9});
@@ -99,7 +99,7 @@ TEST_F(TransformTest, SetParentKeepsWorldPlacementOrLocalPlacement) {
     EXPECT_EQ(b.parent(), &a);
     EXPECT_VEC_NEAR(b.position(), pos);
     EXPECT_TRUE(b.rotation() == rot);
-    EXPECT_VEC_NEAR(b.lossyScale(), Vector3(1, 1, 1));
+    EXPECT_VEC_NEAR(b.worldScale(), Vector3(1, 1, 1));
     EXPECT_VEC_NEAR(b.localScale(), Vector3(0.5f, 0.5f, 0.5f));
 
     Transform& c = Make("C");
@@ -145,10 +145,10 @@ TEST_F(TransformTest, SiblingOrderCanBeChanged) {
     Transform& a = Make("a", &root);
     Transform& b = Make("b", &root);
     Transform& c = Make("c", &root);
-    c.SetAsFirstSibling();
+    c.MoveToFirstSibling();
     EXPECT_EQ(&root.GetChild(0), &c);
     EXPECT_EQ(a.GetSiblingIndex(), 1);
-    a.SetAsLastSibling();
+    a.MoveToLastSibling();
     EXPECT_EQ(&root.GetChild(2), &a);
     EXPECT_EQ(b.GetSiblingIndex(), 1);
     EXPECT_THROW(root.GetChild(3), IndexOutOfRangeError);

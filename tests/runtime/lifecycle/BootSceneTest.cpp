@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/scene/Scene.h"
-#include "runtime/lifecycle/InitialisationFacade.h"
+#include "runtime/startup/InitialisationFacade.h"
 #include "tests/support/EngineHarness.h"
 
 using namespace platform;

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/net/HttpClient.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/text/DateTime.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "runtime/lifecycle/AppOpenCloseEvents.h"
 #include "runtime/lifecycle/SafeTimer.h"

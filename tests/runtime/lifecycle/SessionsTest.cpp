@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "platform/core/Delegate.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/scene/SceneObject.h"
 #include "runtime/lifecycle/AppOpenCloseEvents.h"
 #include "runtime/lifecycle/AppSessionEvents.h"
-#include "runtime/lifecycle/InitialisationFacade.h"
+#include "runtime/startup/InitialisationFacade.h"
 #include "runtime/lifecycle/SessionFacade.h"
-#include "runtime/lifecycle/VeskaMonoSingleton.h"
+#include "runtime/startup/VeskaMonoSingleton.h"
 #include "runtime/savedata/SaveDataFacade.h"
 #include "tests/runtime/lifecycle/LifecyclePackage.h"
 #include "tests/support/EngineHarness.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/core/Delegate.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/scene/SceneObject.h"
 #include "runtime/lifecycle/TimedEventController.h"

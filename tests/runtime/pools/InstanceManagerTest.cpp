@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "platform/content/Resources.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
-#include "runtime/lifecycle/InitialisationFacade.h"
-#include "runtime/lifecycle/InitialisationProxy.h"
+#include "runtime/startup/InitialisationFacade.h"
+#include "runtime/startup/InitialisationProxy.h"
 #include "runtime/pools/PrefabPool.h"
 #include "tests/runtime/pools/PoolsPackage.h"
 #include "tests/support/EngineHarness.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/content/Resources.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
@@ -132,7 +132,7 @@ TEST(ObjectSpawner, WakeReportsEachReferenceItCannotResolve) {
         });
         EXPECT_EQ(h.log().Count(LogType::Error), 1u) << h.log().Dump();
         ASSERT_TRUE(h.log().Contains(LogType::Error, c.error)) << h.log().Dump();
-        EXPECT_EQ(h.log().entries().back().contextInstanceId, spawner->sceneObject().GetInstanceID());
+        EXPECT_EQ(h.log().entries().back().contextInstanceId, spawner->sceneObject().InstanceId());
         EXPECT_EQ(spawner->_pIsValid(), c.instantiator && !badInstantiator);
     }
 }
@@ -242,7 +242,7 @@ TEST(ObjectSpawner, DespawnNotifiesAndReturnsOnceThenOnlyWarns) {
     s.spawner->DespawnObject(drone);
     EXPECT_EQ(Calls().size(), 2u);
     EXPECT_TRUE(h.log().Contains(LogType::Warning, "[ObjectSpawner] Cannot despawn object"));
-    EXPECT_EQ(h.log().entries().back().contextInstanceId, drone->GetInstanceID());
+    EXPECT_EQ(h.log().entries().back().contextInstanceId, drone->InstanceId());
     EXPECT_EQ(h.log().Count(LogType::Error), 0u) << h.log().Dump();
 }
 

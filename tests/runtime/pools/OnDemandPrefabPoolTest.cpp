@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/content/Resources.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/reflect/Reflection.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "runtime/lifecycle/AppOpenCloseEvents.h"
 #include "runtime/savedata/SaveDataFacade.h"

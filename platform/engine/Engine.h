@@ -1,0 +1,300 @@
+#pragma once
+// Engine: owns the scenes, the lifecycle bookkeeping and the engine services (log, time,
+// random, device clock), and runs the frames. One engine per process; the static facades
+// (Log, Time, Random, Clock, Scenes, Prefs) forward to the current one.
+//
+// One frame: input sampled → start pass → physics steps (0..n of `fixedStep`), each:
+// OnPhysicsStep, physics, trigger callbacks → OnFrame → delayed calls → routines resumed →
+// tweens → animators and navigation → OnLateFrame → UI events, network poll, asynchronous
+// loads → end-of-frame waits → deferred destruction (repeated until nothing is pending) →
+// scene loads that complete this frame.
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/DeviceClock.h"
+#include "platform/core/Log.h"
+#include "platform/math/Random.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Time.h"
+
+namespace platform {
+
+class Component;
+class AssetDatabase;
+class DelayedCallScheduler;
+class HttpClient;
+struct GraphicsState;
+class IPrefsStore;
+class RoutineScheduler;
+class SceneLoadQueue;
+class Scene;
+class SceneObject;
+
+/// Points of the frame where subsystems of the engine layer hook their work.
+enum class FramePhase {
+    Input,
+    Physics,        // after OnPhysicsStep, inside every physics step
+    DelayedCalls,
+    Routines,
+    Tweens,
+    Animation,
+    UIEvents,
+    Network,
+    AsyncLoads,
+    FrameEnd,       // end-of-frame waits
+    SceneLoads,
+    Count
+};
+
+struct EngineConfig {
+    /// Seconds per frame of the fixed-step clock.
+    double frameStep = 1.0 / 60.0;
+    double fixedStep = 0.02;
+    std::uint32_t randomSeed = 0x4B656C6Du;
+    /// The headless clock is settable and advances with the frames; otherwise the host's clock.
+    bool settableClock = true;
+    bool logToStderr = true;
+    /// The persistent data folder; the preferences store lives there. Empty: preferences are
+    /// kept in memory only for this run.
+    std::string dataDir;
+    /// The read-only app package (the assets folder).
+    std::string appPackageDir;
+    /// A store to use instead of the engine's own (tests count flushes through one); not owned.
+    class IPrefsStore* prefsStore = nullptr;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    /// Frees every object without callbacks (use Quit first for the full path).
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static Engine* TryCurrent();
+
+    LogService& log() { return log_; }
+    TimeState& time() { return time_; }
+    RandomGenerator& random() { return random_; }
+    IPrefsStore& prefs() { return *prefs_; }
+    /// The settable device clock (headless runs); null when the host's clock is used.
+    SettableDeviceClock* settableClock() { return settableClock_.get(); }
+    /// The routines of every component (Component::StartRoutine and friends).
+    RoutineScheduler& routines() { return *routines_; }
+    AssetDatabase& assets() { return *assets_; }
+    SceneLoadQueue& sceneLoads() { return *sceneLoads_; }
+    /// The delayed calls of every component (Component::Invoke and friends).
+    DelayedCallScheduler& delayedCalls() { return *delayedCalls_; }
+    /// The HTTP client, polled in every frame's network phase.
+    HttpClient& http() { return *http_; }
+    /// This frame's recorded draws (`Graphics`).
+    GraphicsState& graphics() { return *graphics_; }
+
+    /// Static load hooks run before the first scene, in registration order. Objects they
+    /// create live in the start-up scene.
+    void AddLoadHook(std::function<void()> hook);
+    /// Runs the load hooks (once). Frames call this themselves if it has not run.
+    void Boot();
+
+    void RunFrame();
+    void RunFrames(int count);
+
+    /// OnAppQuit to every woken component, the quit handlers, the preferences flush, then every
+    /// object is destroyed through the normal destruction path.
+    void Quit();
+    bool hasQuit() const { return quit_; }
+    /// Runs after OnAppQuit and before the objects are destroyed (e.g. the preferences flush).
+    void AddQuitHandler(std::function<void()> handler);
+
+    void SendAppPause(bool paused);
+    void SendAppFocus(bool focused);
+    /// Focus lost, then pause.
+    void GoToBackground();
+    /// Pause ended, then focus.
+    void ComeToForeground();
+
+    /// Adds work at a point of the frame; hooks of one phase run in the order added.
+    void AddPhaseHook(FramePhase phase, std::function<void()> hook);
+
+    // Destruction.
+    void Destroy(const Ref<Object>& object);
+    void DestroyNow(const Ref<Object>& object);
+    void RunDestructionPhase();
+
+    /// Calls `fn`, catching and logging (type Exception, with the context object) anything it
+    /// throws: the callback boundary.
+    template <class F>
+    void Guard(const Object* context, F&& fn) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            LogException(e, context);
+        } catch (...) {
+            LogUnknownException(context);
+        }
+    }
+
+    /// Called when a component stops: destroyed, or its object leaves the hierarchy's active
+    /// state. Routines and other per-component work hook here.
+    void AddComponentStopHandler(std::function<void(Component&, bool destroyed)> handler);
+
+    // Scenes.
+    Scene& startupScene() { return *scenes_.front(); }
+    Scene& activeScene() { return *activeScene_; }
+    void SetActiveScene(Scene& scene);
+    Scene& survivorScene() { return *survivor_; }
+    Scene& CreateScene(std::string name, int buildIndex = -1);
+    const std::vector<std::unique_ptr<Scene>>& loadedScenes() const { return scenes_; }
+    /// Destroys every object of the scene now and removes it from the loaded scenes.
+    void UnloadSceneNow(Scene& scene);
+
+    /// Live components that have woken, in pass order.
+    std::size_t wokenComponentCount() const { return woken_.size(); }
+    std::size_t liveObjectCount() const;
+
+    // Lifecycle entry points used by SceneObject and Component.
+    void OnComponentAttached(Component& component);
+    void OnActiveChanged(SceneObject& object, bool wasActiveInHierarchy);
+    void OnEnabledChanged(Component& component);
+    /// A woken component's execution order changed: it moves to its new place in the passes,
+    /// at once between passes, or once the pass in progress ends.
+    void OnExecutionOrderChanged(Component& component);
+    void MoveToScene(SceneObject& root, Scene& target);
+    /// Moves `object` under `parent` (a root of its scene when null), running the activation
+    /// callbacks when its active-in-hierarchy state changes.
+    void Reparent(SceneObject& object, SceneObject* parent);
+    /// Content layer: inserts a fully built detached tree into `scene` (or under `parent`, in
+    /// its scene), then wakes what is active in the hierarchy unless `wake` is false.
+    void InsertTree(std::unique_ptr<SceneObject> root, Scene& scene, SceneObject* parent, bool wake = true);
+    /// Wakes and enables an inserted tree (what is active in the hierarchy).
+    void WakeTree(SceneObject& root);
+
+private:
+    friend class RoutineScheduler;  // runs routine code under a BusyScope
+
+    // Held by every entry point that runs callbacks: memory of objects destroyed meanwhile is
+    // kept until the outermost scope ends, so nothing in flight ever touches freed memory.
+    struct BusyScope {
+        explicit BusyScope(Engine& e) : engine(e) { ++engine.busy_; }
+        ~BusyScope();
+        BusyScope(const BusyScope&) = delete;
+        BusyScope& operator=(const BusyScope&) = delete;
+        Engine& engine;
+    };
+
+    void LogException(const std::exception& e, const Object* context);
+    void LogUnknownException(const Object* context);
+    void SetSceneRecursive(SceneObject& object, Scene* scene);
+    std::unique_ptr<SceneObject> DetachFromOwner(SceneObject& object);
+
+    void ActivateTree(SceneObject& object);
+    void DeactivateTree(SceneObject& object);
+    void Wake(Component& component);
+    void DeliverEnable(Component& component);
+    void DeliverDisable(Component& component);
+    void StopComponent(Component& component, bool destroyed);
+    // The per-frame passes, each with its own list of the components whose type defines its
+    // callback.
+    enum Pass { kPhysicsStepPass, kFramePass, kLateFramePass, kPassCount };
+    // A pass entry carries the component's object too (a component never changes object), so
+    // the walk fetches both at once instead of one after the other.
+    struct PassEntry {
+        Component* component;
+        SceneObject* owner;
+    };
+    static Component* EntryComponent(Component* c) { return c; }
+    static Component* EntryComponent(const PassEntry& e) { return e.component; }
+    static bool PassPrecedes(const Component* a, const Component* b);
+    template <class Entry>
+    static void InsertSorted(std::vector<Entry>& list, Entry entry);
+    template <class Entry>
+    static void EraseSorted(std::vector<Entry>& list, Component* component);
+    void InsertInPassList(Component& component);
+    void PlaceInPasses(Component& component);
+    void MoveToExecutionOrder(Component& component);
+    void ApplyDeferredPlacements();
+    void StartPass();
+    template <void (Component::*Callback)()>
+    void RunPass(Pass pass);
+    void RunPhase(FramePhase phase);
+    void DestroyObjectNow(SceneObject& object);
+    void DestroyComponentNow(Component& component);
+    void DestroySweep(SceneObject& object);
+    void Bury(std::unique_ptr<Object> object);
+    void CollectGarbage();
+    bool IsBeingDestroyed(const Component& component) const;
+    void SendToAll(const std::function<void(Component&)>& callback);
+
+    EngineConfig config_;
+    LogService log_;
+    TimeState time_;
+    RandomGenerator random_;
+    std::unique_ptr<SettableDeviceClock> settableClock_;
+    std::unique_ptr<IPrefsStore> ownedPrefs_;
+    IPrefsStore* prefs_ = nullptr;
+
+    std::vector<std::unique_ptr<Scene>> scenes_;  // load order; the start-up scene first
+    std::unique_ptr<Scene> survivor_;
+    Scene* activeScene_ = nullptr;
+    int nextSceneHandle_ = 1;
+
+    // Every woken component (application events go to all), and per pass the components that
+    // take part in it; each sorted by (pass order, wake order). A pass walks its list by index:
+    // nothing is inserted or moved while it runs (those wait in the deferred lists until it
+    // ends) and dead entries are compacted by CollectGarbage, outside every pass.
+    std::vector<Component*> woken_;
+    std::vector<PassEntry> passLists_[kPassCount];
+    std::vector<Component*> deferredPlacements_;  // woken during a pass
+    std::vector<Component*> deferredMoves_;       // execution order changed during a pass
+    bool walkingPass_ = false;
+    std::vector<Component*> startQueue_; // woken, not yet started, in wake order
+    std::vector<Component*> startScratch_;
+    std::vector<Component*> startKept_;
+    std::vector<ObjectHandle> pendingDestroy_;
+    std::vector<ObjectHandle> destroyBatch_;
+    std::vector<std::unique_ptr<Object>> graveyard_;
+    // Snapshots of the activation and deactivation walks, one per nesting depth (callbacks may
+    // activate other objects), kept so that a warm walk allocates nothing. A deque, so that a
+    // deeper walk adding a level leaves the shallower ones in place.
+    struct TreeSnapshot {
+        std::vector<Component*> components;
+        std::vector<SceneObject*> children;
+    };
+    class TreeSnapshotLease;
+    std::deque<TreeSnapshot> treeSnapshots_;
+    std::size_t treeSnapshotDepth_ = 0;
+    std::uint64_t nextWakeSeq_ = 1;
+    int busy_ = 0;
+    bool passListDirty_ = false;
+
+    std::vector<std::function<void()>> loadHooks_;
+    std::vector<std::function<void()>> quitHandlers_;
+    std::deque<std::function<void()>> phaseHooks_[static_cast<int>(FramePhase::Count)];
+    std::vector<std::function<void(Component&, bool)>> stopHandlers_;
+    bool booted_ = false;
+    bool focusSent_ = false;
+    bool quit_ = false;
+    bool inFrame_ = false;
+    Ticks clockTicksApplied_ = 0;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<AssetDatabase> assets_;
+    std::unique_ptr<SceneLoadQueue> sceneLoads_;
+    std::unique_ptr<DelayedCallScheduler> delayedCalls_;
+    std::unique_ptr<HttpClient> http_;
+    std::unique_ptr<GraphicsState> graphics_;
+};
+
+/// Destroys an object or component in this frame's destruction phase (or the next one when
+/// called outside a frame). Until then it stays live and gets its callbacks except OnStart.
+void Destroy(const Ref<Object>& object);
+/// Destroys now, running the same callbacks; for teardown and tests.
+void DestroyNow(const Ref<Object>& object);
+
+}  // namespace platform

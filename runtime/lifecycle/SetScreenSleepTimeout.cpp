@@ -1,3 +1,0 @@
-#include "runtime/lifecycle/SetScreenSleepTimeout.h"
-
-KELMO_REGISTER_TYPE(SetScreenSleepTimeout)

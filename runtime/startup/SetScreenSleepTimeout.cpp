@@ -1,0 +1,3 @@
+#include "runtime/startup/SetScreenSleepTimeout.h"
+
+KELMO_REGISTER_TYPE(SetScreenSleepTimeout)

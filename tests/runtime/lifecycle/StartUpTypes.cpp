@@ -1,4 +1,0 @@
-#include "tests/runtime/lifecycle/StartUpTypes.h"
-
-KELMO_REGISTER_TYPE(kelmo::test::StepJob)
-KELMO_REGISTER_TYPE(kelmo::test::ProxyTarget)

@@ -1,0 +1,4 @@
+#include "tests/runtime/startup/StartUpTypes.h"
+
+KELMO_REGISTER_TYPE(kelmo::test::StepJob)
+KELMO_REGISTER_TYPE(kelmo::test::ProxyTarget)
