@@ -3,30 +3,31 @@
 #include <vector>
 
 #include "platform/core/Assert.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Ref.h"
 
 namespace platform {
 
-namespace {
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
-
-struct Table {
+struct ObjectTable::Storage {
     std::vector<Slot> slots{Slot{}};  // slot 0 stands for null
     std::vector<std::uint32_t> freeSlots;
     std::int32_t nextInstanceId = 0;
     std::size_t live = 0;
 };
 
-Table& GetTable() {
-    static Table table;
-    return table;
+ObjectTable::Storage& ObjectTable::GetStorage() {
+    // Never destroyed: objects with static storage may outlive any other static.
+    static Storage* storage = [] {
+        auto* made = new Storage();
+        slots_ = made->slots.data();
+        slotCount_ = static_cast<std::uint32_t>(made->slots.size());
+        return made;
+    }();
+    return *storage;
 }
-}  // namespace
 
 ObjectHandle ObjectTable::Register(Object* object) {
-    Table& t = GetTable();
+    Storage& t = GetStorage();
     std::uint32_t index;
     if (!t.freeSlots.empty()) {
         index = t.freeSlots.back();
@@ -34,6 +35,8 @@ ObjectHandle ObjectTable::Register(Object* object) {
     } else {
         index = static_cast<std::uint32_t>(t.slots.size());
         t.slots.push_back(Slot{});
+        slots_ = t.slots.data();
+        slotCount_ = static_cast<std::uint32_t>(t.slots.size());
     }
     t.slots[index].object = object;
     ++t.live;
@@ -42,24 +45,27 @@ ObjectHandle ObjectTable::Register(Object* object) {
 }
 
 void ObjectTable::Release(const ObjectHandle& handle) {
-    Table& t = GetTable();
-    if (handle.slot == 0 || handle.slot >= t.slots.size()) return;
+    Storage& t = GetStorage();
+    if (handle.slot == 0 || handle.slot >= t.slots.size())
+        return;
     Slot& slot = t.slots[handle.slot];
-    if (slot.generation != handle.generation) return;
+    if (slot.generation != handle.generation)
+        return;
     slot.object = nullptr;
     ++slot.generation;
     t.freeSlots.push_back(handle.slot);
     --t.live;
 }
 
-Object* ObjectTable::Resolve(const ObjectHandle& handle) noexcept {
-    Table& t = GetTable();
-    if (handle.slot == 0 || handle.slot >= t.slots.size()) return nullptr;
-    const Slot& slot = t.slots[handle.slot];
-    return slot.generation == handle.generation ? slot.object : nullptr;
+std::size_t ObjectTable::LiveCount() {
+    return GetStorage().live;
 }
 
-std::size_t ObjectTable::LiveCount() { return GetTable().live; }
+void detail::ThrowBadReference(bool isSet) {
+    if (!isSet)
+        throw NullReferenceError("The reference is empty: it names no object.");
+    throw DeadReferenceError("The referenced object no longer exists: it was destroyed.");
+}
 
 const TypeInfo& Object::StaticType() {
     static const TypeInfo& info =
@@ -70,15 +76,20 @@ const TypeInfo& Object::StaticType() {
 Object::Object() : handle_(ObjectTable::Register(this)) {}
 Object::Object(std::string name) : name_(std::move(name)), handle_(ObjectTable::Register(this)) {}
 
-Object::~Object() { MarkDead(); }
+Object::~Object() {
+    MarkDead();
+}
 
 void Object::MarkDead() {
-    if (!alive_) return;
+    if (!alive_)
+        return;
     alive_ = false;
     destroyPending_ = false;
     ObjectTable::Release(handle_);
 }
 
-std::string Object::ToString() const { return name_ + " (" + GetType().qualifiedName + ")"; }
+std::string Object::ToString() const {
+    return name_ + " (" + GetType().qualifiedName + ")";
+}
 
 }  // namespace platform

@@ -28,9 +28,30 @@ public:
     static ObjectHandle Register(Object* object);
     /// Makes every handle to this slot read empty and frees the slot for reuse.
     static void Release(const ObjectHandle& handle);
-    static Object* Resolve(const ObjectHandle& handle) noexcept;
+    /// The live object the handle names, or null (the null handle, a destroyed object).
+    static Object* Resolve(const ObjectHandle& handle) noexcept {
+        // Slot 0 stands for null: its object is null, and a null handle's generation 0 never
+        // matches a slot's, which start at 1.
+        if (handle.slot >= slotCount_)
+            return nullptr;
+        const Slot& slot = slots_[handle.slot];
+        return slot.generation == handle.generation ? slot.object : nullptr;
+    }
     /// Number of live registered objects.
     static std::size_t LiveCount();
+
+private:
+    struct Slot {
+        Object* object = nullptr;
+        std::uint32_t generation = 1;
+    };
+    struct Storage;
+    static Storage& GetStorage();
+
+    // The storage's slots as Resolve reads them, updated whenever the storage grows; constant
+    // initialised, so they read as an empty table before any object exists.
+    static inline constinit const Slot* slots_ = nullptr;
+    static inline constinit std::uint32_t slotCount_ = 0;
 };
 
 }  // namespace platform

@@ -15,6 +15,12 @@
 
 namespace platform {
 
+namespace detail {
+/// Throws NullReferenceError for an empty ref, DeadReferenceError for a dead one; kept out of
+/// line so that a dereference inlines to the slot lookup alone.
+[[noreturn]] void ThrowBadReference(bool isSet);
+}  // namespace detail
+
 template <class T>
 class Ref {
 public:
@@ -22,17 +28,19 @@ public:
     Ref(std::nullptr_t) {}
     /// Refers to `object` (or is empty when null).
     Ref(const T* object) {
-        if (object) handle_ = AsObject(object)->handle();
+        if (object)
+            handle_ = AsObject(object)->handle();
     }
     Ref(const T& object) : handle_(AsObject(&object)->handle()) {}
     template <class U>
-        requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-    Ref(const Ref<U>& other) : handle_(other.handle()) {}
+    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Ref(const Ref<U>& other)
+        : handle_(other.handle()) {}
 
     /// The object, or null when empty or destroyed.
     T* Get() const noexcept {
         Object* object = ObjectTable::Resolve(handle_);
-        if (!object) return nullptr;
+        if (!object)
+            return nullptr;
         if constexpr (std::is_base_of_v<Object, T>) {
             return static_cast<T*>(object);
         } else {
@@ -76,10 +84,9 @@ private:
     }
 
     T& Checked() const {
-        if (!IsSet()) throw NullReferenceError("The reference is empty: it names no object.");
-        T* object = Get();
-        if (!object) throw DeadReferenceError("The referenced object no longer exists: it was destroyed.");
-        return *object;
+        if (T* object = Get()) [[likely]]
+            return *object;
+        detail::ThrowBadReference(IsSet());
     }
 
     ObjectHandle handle_;
@@ -89,9 +96,11 @@ private:
 /// stays a dead ref (its identity is kept, since its type can no longer be checked).
 template <class U, class T>
 Ref<U> RefCast(const Ref<T>& ref) {
-    if (!ref.IsSet()) return {};
+    if (!ref.IsSet())
+        return {};
     T* object = ref.Get();
-    if (!object) return Ref<U>::FromHandle(ref.handle());
+    if (!object)
+        return Ref<U>::FromHandle(ref.handle());
     U* cast = dynamic_cast<U*>(object);
     return cast ? Ref<U>(cast) : Ref<U>();
 }

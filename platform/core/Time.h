@@ -24,7 +24,11 @@ struct TimeState {
 
 class Time {
 public:
-    static float deltaTime();
+    // Inline: most per-frame callbacks read it.
+    static float deltaTime() {
+        const TimeState& s = State();
+        return static_cast<float>(s.inPhysicsStep ? s.fixedStep : s.deltaTime);
+    }
     static float unscaledDeltaTime();
     static float time();
     static double timeAsDouble();
@@ -41,8 +45,12 @@ public:
     static float fixedTime();
     static bool inPhysicsStep();
 
-    static TimeState& State();
-    static void Install(TimeState* state);
+    static TimeState& State() { return installed_ ? *installed_ : DefaultState(); }
+    static void Install(TimeState* state) { installed_ = state; }
+
+private:
+    static TimeState& DefaultState();
+    static inline constinit TimeState* installed_ = nullptr;
 };
 
 }  // namespace platform

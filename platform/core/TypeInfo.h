@@ -17,6 +17,7 @@
 namespace platform {
 
 class Object;
+class Component;
 struct FieldInfo;
 /// Frees a field description; defined with it in the reflection registry, so that this layer
 /// needs only its declaration. Takes over from a plain `std::unique_ptr<FieldInfo>`.
@@ -24,6 +25,14 @@ struct FieldInfoDeleter {
     FieldInfoDeleter() = default;
     FieldInfoDeleter(std::default_delete<FieldInfo>) {}
     void operator()(FieldInfo* field) const;
+};
+
+/// The per-frame callbacks of a component, as bits of `TypeInfo::frameCallbacks`.
+enum FrameCallback : std::uint8_t {
+    kOnPhysicsStep = 1u << 0,
+    kOnFrame = 1u << 1,
+    kOnLateFrame = 1u << 2,
+    kEveryFrameCallback = kOnPhysicsStep | kOnFrame | kOnLateFrame,
 };
 
 struct TypeInfo {
@@ -40,6 +49,11 @@ struct TypeInfo {
     std::vector<const TypeInfo*> interfaces;
     /// Order of this type's components within every pass (lower first); default 0.
     int executionOrder = 0;
+    /// The per-frame callbacks (FrameCallback bits) this component type defines itself or
+    /// inherits from a base other than Component, decided once when the type is declared. Its
+    /// components take part only in those passes. A callback the declaration cannot see (an
+    /// override private to a base) counts as defined.
+    std::uint8_t frameCallbacks = kEveryFrameCallback;
     /// Creates a default instance; empty for abstract types and interfaces.
     std::function<std::unique_ptr<Object>()> factory;
     bool isInterface = false;
@@ -74,7 +88,9 @@ public:
 
 namespace detail {
 template <class T>
-concept HasStaticType = requires { T::StaticType(); };
+concept HasStaticType = requires {
+    T::StaticType();
+};
 
 template <class T>
 struct TypeNameTrait;  // specialised by KELMO_TYPE_NAME for plain types
@@ -135,7 +151,8 @@ namespace detail {
 /// Runs Self::Reflect(TypeBuilder<Self>&) once, when Self itself declares one.
 template <class Self>
 void ReflectOnce(TypeInfo& info) {
-    if (info.reflected) return;
+    if (info.reflected)
+        return;
     info.reflected = true;
     if constexpr (requires { &Self::Reflect; }) {
         if constexpr (std::is_same_v<decltype(&Self::Reflect), void (*)(TypeBuilder<Self>&)>) {
@@ -145,10 +162,18 @@ void ReflectOnce(TypeInfo& info) {
     }
 }
 
+/// The FrameCallback bit `bit`, unless `MemberPointer` is still the empty callback of Component.
+template <class MemberPointer>
+constexpr std::uint8_t CallbackBit(std::uint8_t bit) {
+    return std::is_same_v<MemberPointer, void (Component::*)()> ? std::uint8_t{0} : bit;
+}
+
 template <class Self, class Base, class... Interfaces>
-TypeInfo& DeclareObjectType(std::string_view qualifiedName) {
-    TypeInfo& info = TypeRegistry::Declare(std::type_index(typeid(Self)), qualifiedName, &Base::StaticType(), false);
+TypeInfo& DeclareObjectType(std::string_view qualifiedName, std::uint8_t frameCallbacks) {
+    TypeInfo& info =
+        TypeRegistry::Declare(std::type_index(typeid(Self)), qualifiedName, &Base::StaticType(), false);
     if (!info.reflected) {
+        info.frameCallbacks = frameCallbacks;
         (info.interfaces.push_back(&Interfaces::StaticType()), ...);
         info.factory = MakeFactory<Self>();
         info.fromObject = &CastFromObject<Self>;
@@ -172,34 +197,61 @@ TypeInfo& DeclareRecordType(std::string_view qualifiedName) {
 
 /// Declares an engine object type: `KELMO_OBJECT(Spawner, platform::Component,
 /// "Studio.Tools.Spawner")`, optionally followed by the interfaces it implements.
-#define KELMO_OBJECT(Self, BaseType, QualifiedName, ...)                                          \
-public:                                                                                         \
-    static const ::platform::TypeInfo& StaticType() {                                           \
-        static const ::platform::TypeInfo& info =                                               \
-            ::platform::detail::DeclareObjectType<Self, BaseType __VA_OPT__(, ) __VA_ARGS__>(QualifiedName); \
-        return info;                                                                            \
-    }                                                                                           \
-    const ::platform::TypeInfo& GetType() const override { return StaticType(); }               \
-                                                                                                \
+/// For a component type it also records which per-frame callbacks the type defines: the type
+/// of `&Self::OnFrame` names the class whose OnFrame a Self runs, so it is Component's own
+/// empty one exactly when neither Self nor a base in between overrides it. The check is made
+/// in a member of Self, where its protected callbacks can be named.
+#define KELMO_OBJECT(Self, BaseType, QualifiedName, ...)                                      \
+public:                                                                                       \
+    static const ::platform::TypeInfo& StaticType() {                                         \
+        static const ::platform::TypeInfo& info =                                             \
+            ::platform::detail::DeclareObjectType<Self, BaseType __VA_OPT__(, ) __VA_ARGS__>( \
+                QualifiedName, KelmoFrameCallbacks<Self>());                                  \
+        return info;                                                                          \
+    }                                                                                         \
+    const ::platform::TypeInfo& GetType() const override {                                    \
+        return StaticType();                                                                  \
+    }                                                                                         \
+                                                                                              \
+private:                                                                                      \
+    template <class KelmoSelf>                                                                \
+    static constexpr std::uint8_t KelmoFrameCallbacks() {                                     \
+        return static_cast<std::uint8_t>(                                                     \
+            KELMO_DETAIL_CALLBACK_BIT(KelmoSelf, OnPhysicsStep, kOnPhysicsStep) |             \
+            KELMO_DETAIL_CALLBACK_BIT(KelmoSelf, OnFrame, kOnFrame) |                         \
+            KELMO_DETAIL_CALLBACK_BIT(KelmoSelf, OnLateFrame, kOnLateFrame));                 \
+    }                                                                                         \
+                                                                                              \
 private:
 
+// The bit of one callback: clear only when the callback is provably Component's empty one.
+#define KELMO_DETAIL_CALLBACK_BIT(T, Callback, Bit)                                          \
+    [] {                                                                                     \
+        if constexpr (requires { &T::Callback; }) {                                          \
+            return ::platform::detail::CallbackBit<decltype(&T::Callback)>(::platform::Bit); \
+        } else {                                                                             \
+            return std::uint8_t{::platform::Bit};                                            \
+        }                                                                                    \
+    }()
+
 /// Declares a plain record type (a value type with reflected fields, no engine identity).
-#define KELMO_RECORD(Self, QualifiedName)                                                        \
-public:                                                                                         \
-    static const ::platform::TypeInfo& StaticType() {                                           \
-        static const ::platform::TypeInfo& info = ::platform::detail::DeclareRecordType<Self>(QualifiedName); \
-        return info;                                                                            \
+#define KELMO_RECORD(Self, QualifiedName)                               \
+public:                                                                 \
+    static const ::platform::TypeInfo& StaticType() {                   \
+        static const ::platform::TypeInfo& info =                       \
+            ::platform::detail::DeclareRecordType<Self>(QualifiedName); \
+        return info;                                                    \
     }
 
 /// Declares an interface type that components may implement and queries may name.
-#define KELMO_INTERFACE(Self, QualifiedName)                                                     \
-public:                                                                                         \
-    static const ::platform::TypeInfo& StaticType() {                                           \
-        static const ::platform::TypeInfo& info = ::platform::TypeRegistry::Declare(            \
-            std::type_index(typeid(Self)), QualifiedName, nullptr, true);                       \
-        return info;                                                                            \
-    }                                                                                           \
-                                                                                                \
+#define KELMO_INTERFACE(Self, QualifiedName)                                                                \
+public:                                                                                                     \
+    static const ::platform::TypeInfo& StaticType() {                                                       \
+        static const ::platform::TypeInfo& info =                                                           \
+            ::platform::TypeRegistry::Declare(std::type_index(typeid(Self)), QualifiedName, nullptr, true); \
+        return info;                                                                                        \
+    }                                                                                                       \
+                                                                                                            \
 private:
 
 #define KELMO_DETAIL_CONCAT2(a, b) a##b
@@ -208,19 +260,19 @@ private:
 /// Registers a type at start-up, so that content can name it before any code does. Use once
 /// per type, in its source file, at namespace scope. Our libraries are linked whole, so no
 /// registration is dropped by the linker.
-#define KELMO_REGISTER_TYPE(Type)                                                          \
-    namespace {                                                                            \
-    [[maybe_unused]] const bool KELMO_DETAIL_CONCAT(kelmoRegistered_, __LINE__) =          \
-        (static_cast<void>(Type::StaticType()), true);                                     \
+#define KELMO_REGISTER_TYPE(Type)                                                                       \
+    namespace {                                                                                         \
+    [[maybe_unused]] const bool KELMO_DETAIL_CONCAT(kelmoRegistered_,                                   \
+                                                    __LINE__) = (static_cast<void>(Type::StaticType()), \
+                                                                 true);                                 \
     }
 
 /// Names a plain (non-object) type for `TypeName<T>()`. Use at namespace scope.
-#define KELMO_TYPE_NAME(Type, QualifiedName)                         \
-    template <>                                                      \
-    struct platform::detail::TypeNameTrait<Type> {                   \
-        static constexpr std::string_view value = QualifiedName;     \
+#define KELMO_TYPE_NAME(Type, QualifiedName)                     \
+    template <>                                                  \
+    struct platform::detail::TypeNameTrait<Type> {               \
+        static constexpr std::string_view value = QualifiedName; \
     };
-
 
 KELMO_TYPE_NAME(bool, "bool")
 KELMO_TYPE_NAME(std::int32_t, "int")

@@ -2,27 +2,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeindex>
+#include <typeinfo>
 
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/Resources.h"
 #include "platform/content/SceneLoadQueue.h"
 #include "platform/core/Assert.h"
-#include "platform/scene/DelayedCallScheduler.h"
 #include "platform/core/Errors.h"
-#include "platform/scene/RoutineScheduler.h"
-#include "platform/io/DataFolderLock.h"
-#include "platform/content/SceneLoadQueue.h"
-#include "platform/core/Assert.h"
-#include "platform/scene/DelayedCallScheduler.h"
 #include "platform/core/detail/CallbackScope.h"
-#include "platform/core/Errors.h"
-#include "platform/scene/RoutineScheduler.h"
+#include "platform/io/DataFolderLock.h"
 #include "platform/io/Paths.h"
 #include "platform/net/HttpClient.h"
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/SqlitePrefsStore.h"
 #include "platform/render/Graphics.h"
+#include "platform/scene/DelayedCallScheduler.h"
+#include "platform/scene/RoutineScheduler.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
@@ -52,15 +49,18 @@ private:
 }  // namespace
 
 Engine::BusyScope::~BusyScope() {
-    if (--engine.busy_ == 0) engine.CollectGarbage();
+    if (--engine.busy_ == 0)
+        engine.CollectGarbage();
 }
 
 void Engine::LeaveCallbacks() {
-    if (--busy_ == 0) CollectGarbage();
+    if (--busy_ == 0)
+        CollectGarbage();
 }
 
 Engine::Engine(EngineConfig config) : config_(config), random_(config.randomSeed) {
-    if (g_current) throw InvalidOperationError("Only one engine may run at a time");
+    if (g_current)
+        throw InvalidOperationError("Only one engine may run at a time");
     g_current = this;
     SceneHost::Install(this);
     time_.frameStep = config.frameStep;
@@ -82,7 +82,8 @@ Engine::Engine(EngineConfig config) : config_(config), random_(config.randomSeed
     Paths::SetAppPackagePath(config.appPackageDir);
     try {
         // The folder is claimed before its store is opened, so two runs never share a store.
-        if (!config.dataDir.empty()) dataFolderLock_ = std::make_unique<DataFolderLock>(config.dataDir);
+        if (!config.dataDir.empty())
+            dataFolderLock_ = std::make_unique<DataFolderLock>(config.dataDir);
         if (config.prefsStore) {
             prefs_ = config.prefsStore;
         } else if (!config.dataDir.empty()) {
@@ -94,7 +95,8 @@ Engine::Engine(EngineConfig config) : config_(config), random_(config.randomSeed
         }
     } catch (...) {
         // No destructor runs for a constructor that throws: undo what was installed.
-        if (settableClock_) Clock::Install(nullptr);
+        if (settableClock_)
+            Clock::Install(nullptr);
         Random::Install(nullptr);
         Time::Install(nullptr);
         Log::Install(nullptr);
@@ -127,7 +129,11 @@ Engine::~Engine() {
     delayedCalls_.reset();
     Graphics::Install(nullptr);
     graphics_.reset();
-    passList_.clear();
+    woken_.clear();
+    for (auto& list : passLists_)
+        list.clear();
+    deferredPlacements_.clear();
+    deferredMoves_.clear();
     startQueue_.clear();
     pendingDestroy_.clear();
     scenes_.clear();
@@ -140,7 +146,8 @@ Engine::~Engine() {
     Prefs::Install(nullptr);
     ownedPrefs_.reset();
     dataFolderLock_.reset();
-    if (settableClock_) Clock::Install(nullptr);
+    if (settableClock_)
+        Clock::Install(nullptr);
     Random::Install(nullptr);
     Time::Install(nullptr);
     Log::Install(nullptr);
@@ -149,11 +156,14 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Current() {
-    if (!g_current) throw InvalidOperationError("No engine is running");
+    if (!g_current)
+        throw InvalidOperationError("No engine is running");
     return *g_current;
 }
 
-Engine* Engine::TryCurrent() { return g_current; }
+Engine* Engine::TryCurrent() {
+    return g_current;
+}
 
 void Engine::LogException(const std::exception& e, const Object* context) {
     log_.Write(LogType::Exception, DescribeException(e), context);
@@ -165,10 +175,13 @@ void Engine::LogUnknownException(const Object* context) {
 
 // ---- boot, frames, application events -------------------------------------------------
 
-void Engine::AddLoadHook(std::function<void()> hook) { loadHooks_.push_back(std::move(hook)); }
+void Engine::AddLoadHook(std::function<void()> hook) {
+    loadHooks_.push_back(std::move(hook));
+}
 
 void Engine::Boot() {
-    if (booted_) return;
+    if (booted_)
+        return;
     booted_ = true;
     BusyScope busy(*this);
     for (std::size_t i = 0; i < loadHooks_.size(); ++i) {
@@ -178,16 +191,19 @@ void Engine::Boot() {
 }
 
 void Engine::RunFrames(int count) {
-    for (int i = 0; i < count && !quit_; ++i) RunFrame();
+    for (int i = 0; i < count && !quit_; ++i)
+        RunFrame();
 }
 
 void Engine::RunFrame() {
-    if (quit_) return;
+    if (quit_)
+        return;
     if (inFrame_) {
         log_.Write(LogType::Error, "A frame cannot be run from inside a frame");
         return;
     }
-    if (!booted_) Boot();
+    if (!booted_)
+        Boot();
     BusyScope busy(*this);
     inFrame_ = true;
     graphics_->BeginFrame();
@@ -219,17 +235,17 @@ void Engine::RunFrame() {
         }
         time_.fixedTime += time_.fixedStep;
         time_.inPhysicsStep = true;
-        RunPass(&Component::OnPhysicsStep);
+        RunPass<&Component::OnPhysicsStep>(kPhysicsStepPass);
         RunPhase(FramePhase::Physics);
         time_.inPhysicsStep = false;
     }
 
-    RunPass(&Component::OnFrame);
+    RunPass<&Component::OnFrame>(kFramePass);
     RunPhase(FramePhase::DelayedCalls);
     RunPhase(FramePhase::Routines);
     RunPhase(FramePhase::Tweens);
     RunPhase(FramePhase::Animation);
-    RunPass(&Component::OnLateFrame);
+    RunPass<&Component::OnLateFrame>(kLateFramePass);
     RunPhase(FramePhase::UIEvents);
     RunPhase(FramePhase::Network);
     RunPhase(FramePhase::AsyncLoads);
@@ -246,16 +262,20 @@ void Engine::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
 void Engine::RunPhase(FramePhase phase) {
     auto& hooks = phaseHooks_[static_cast<int>(phase)];
     // A deque keeps earlier elements in place when a hook adds another.
-    for (std::size_t i = 0; i < hooks.size(); ++i) Guard(nullptr, hooks[i]);
+    for (std::size_t i = 0; i < hooks.size(); ++i)
+        Guard(nullptr, hooks[i]);
 }
 
-void Engine::AddQuitHandler(std::function<void()> handler) { quitHandlers_.push_back(std::move(handler)); }
+void Engine::AddQuitHandler(std::function<void()> handler) {
+    quitHandlers_.push_back(std::move(handler));
+}
 
 void Engine::SendToAll(const std::function<void(Component&)>& callback) {
     BusyScope busy(*this);
-    std::vector<Component*> snapshot(passList_.begin(), passList_.end());
+    std::vector<Component*> snapshot(woken_.begin(), woken_.end());
     for (Component* c : snapshot) {
-        if (!c->IsAlive() || !c->owner_->IsAlive()) continue;
+        if (!c->IsAlive() || !c->owner_->IsAlive())
+            continue;
         Guard(c, [&] { callback(*c); });
     }
 }
@@ -279,7 +299,8 @@ void Engine::ComeToForeground() {
 }
 
 void Engine::Quit() {
-    if (quit_) return;
+    if (quit_)
+        return;
     BusyScope busy(*this);
     SendToAll([](Component& c) { c.OnAppQuit(); });
     for (std::size_t i = 0; i < quitHandlers_.size(); ++i) {
@@ -293,15 +314,19 @@ void Engine::Quit() {
     // destroyed; every scene is empty at the end.
     for (int round = 0;; ++round) {
         bool destroyed = false;
-        for (std::size_t i = 0; i < scenes_.size(); ++i) destroyed = DestroyRootsOf(*scenes_[i]) || destroyed;
+        for (std::size_t i = 0; i < scenes_.size(); ++i)
+            destroyed = DestroyRootsOf(*scenes_[i]) || destroyed;
         destroyed = DestroyRootsOf(*survivor_) || destroyed;
-        if (!destroyed) break;
+        if (!destroyed)
+            break;
         if (round == kMaxTeardownRounds) {
             log_.Write(LogType::Error, "Destruction at quit did not settle: objects keep creating others");
             auto discard = [&](Scene& scene) {
-                for (const Ref<SceneObject>& r : scene.GetRootObjects()) KillTree(*r.Get());
+                for (const Ref<SceneObject>& r : scene.GetRootObjects())
+                    KillTree(*r.Get());
             };
-            for (std::size_t i = 0; i < scenes_.size(); ++i) discard(*scenes_[i]);
+            for (std::size_t i = 0; i < scenes_.size(); ++i)
+                discard(*scenes_[i]);
             discard(*survivor_);
             break;
         }
@@ -316,11 +341,16 @@ void Engine::Quit() {
 
 void Engine::StartPass() {
     startScratch_.swap(startQueue_);
-    std::stable_sort(startScratch_.begin(), startScratch_.end(),
-                     [](const Component* a, const Component* b) { return a->executionOrder_ < b->executionOrder_; });
+    // The queue is in wake order, so this is execution order, then wake order (and, unlike a
+    // stable sort, needs no buffer).
+    std::sort(startScratch_.begin(), startScratch_.end(), [](const Component* a, const Component* b) {
+        return a->executionOrder_ != b->executionOrder_ ? a->executionOrder_ < b->executionOrder_
+                                                        : a->wakeSeq_ < b->wakeSeq_;
+    });
     startKept_.clear();
     for (Component* c : startScratch_) {
-        if (!c->IsAlive() || c->started_ || IsBeingDestroyed(*c)) continue;
+        if (!c->IsAlive() || c->started_ || IsBeingDestroyed(*c))
+            continue;
         if (c->enabled_ && c->owner_->activeInHierarchy_) {
             c->started_ = true;
             Guard(c, [c] { c->OnStart(); });
@@ -333,29 +363,118 @@ void Engine::StartPass() {
     startScratch_.clear();
 }
 
-void Engine::RunPass(void (Component::*callback)()) {
-    passScratch_.assign(passList_.begin(), passList_.end());
-    for (Component* c : passScratch_) {
-        if (!c->IsAlive() || !c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;
-        Guard(c, [c, callback] { (c->*callback)(); });
+template <void (Component::*Callback)()>
+void Engine::RunPass(Pass pass) {
+    // By index over the live list: the callbacks cannot change it (see walkingPass_), and a
+    // component destroyed or disabled by an earlier one is skipped by the checks below.
+    const std::vector<PassEntry>& list = passLists_[pass];
+    walkingPass_ = true;
+    const PassEntry* const entries = list.data();
+    for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+        Component* c = entries[i].component;
+        if (!entries[i].owner->activeInHierarchy_ || !c->IsAlive() || !c->started_ || !c->enabled_)
+            continue;
+        Guard(c, [c] { (c->*Callback)(); });
     }
+    walkingPass_ = false;
+    ApplyDeferredPlacements();
 }
 
 bool Engine::IsBeingDestroyed(const Component& component) const {
-    if (component.IsDestroyPending()) return true;
+    if (component.IsDestroyPending())
+        return true;
     for (const SceneObject* o = component.owner_; o; o = o->parent_) {
-        if (o->IsDestroyPending()) return true;
+        if (o->IsDestroyPending())
+            return true;
     }
     return false;
 }
 
 // ---- wake, enable, disable -------------------------------------------------------------
 
+bool Engine::PassPrecedes(const Component* a, const Component* b) {
+    return a->passOrder_ != b->passOrder_ ? a->passOrder_ < b->passOrder_ : a->wakeSeq_ < b->wakeSeq_;
+}
+
+template <class Entry>
+void Engine::InsertSorted(std::vector<Entry>& list, Entry entry) {
+    auto it = std::upper_bound(
+        list.begin(), list.end(), EntryComponent(entry),
+        [](const Component* c, const Entry& e) { return PassPrecedes(c, EntryComponent(e)); });
+    list.insert(it, entry);
+}
+
+// Found by its current pass order, which is what the list is sorted by.
+template <class Entry>
+void Engine::EraseSorted(std::vector<Entry>& list, Component* c) {
+    auto it = std::lower_bound(list.begin(), list.end(), c, [](const Entry& e, const Component* x) {
+        return PassPrecedes(EntryComponent(e), x);
+    });
+    KELMO_ASSERT(it != list.end() && EntryComponent(*it) == c);
+    list.erase(it);
+}
+
 void Engine::InsertInPassList(Component& component) {
-    const int order = component.executionOrder_;
-    auto it = std::upper_bound(passList_.begin(), passList_.end(), order,
-                               [](int o, const Component* c) { return o < c->executionOrder_; });
-    passList_.insert(it, &component);
+    component.passOrder_ = component.executionOrder_;
+    component.listed_ = true;
+    InsertSorted(woken_, &component);
+    if (walkingPass_) {
+        deferredPlacements_.push_back(&component);
+    } else {
+        PlaceInPasses(component);
+    }
+}
+
+void Engine::PlaceInPasses(Component& component) {
+    static_assert(kOnPhysicsStep == 1u << kPhysicsStepPass && kOnFrame == 1u << kFramePass &&
+                  kOnLateFrame == 1u << kLateFramePass);
+    const TypeInfo& type = component.GetType();
+    // A class that does not declare its own type shares its base's descriptor, which cannot
+    // tell whether the class overrides a callback: it takes part in every pass.
+    const std::uint8_t passes = std::type_index(typeid(component)) == type.id
+                                    ? type.frameCallbacks
+                                    : std::uint8_t{kEveryFrameCallback};
+    component.passes_ = passes;
+    for (int p = 0; p < kPassCount; ++p) {
+        if (passes & (1u << p))
+            InsertSorted(passLists_[p], PassEntry{&component, component.owner_});
+    }
+}
+
+void Engine::OnExecutionOrderChanged(Component& component) {
+    if (walkingPass_) {
+        deferredMoves_.push_back(&component);
+    } else {
+        MoveToExecutionOrder(component);
+    }
+}
+
+void Engine::MoveToExecutionOrder(Component& c) {
+    if (c.passOrder_ == c.executionOrder_)
+        return;
+    // Taken out under the old order, put back under the new one. A component still waiting in
+    // deferredPlacements_ is in no pass yet (passes_ is empty) and is placed under the new order.
+    EraseSorted(woken_, &c);
+    for (int p = 0; p < kPassCount; ++p) {
+        if (c.passes_ & (1u << p))
+            EraseSorted(passLists_[p], &c);
+    }
+    c.passOrder_ = c.executionOrder_;
+    InsertSorted(woken_, &c);
+    for (int p = 0; p < kPassCount; ++p) {
+        if (c.passes_ & (1u << p))
+            InsertSorted(passLists_[p], PassEntry{&c, c.owner_});
+    }
+}
+
+void Engine::ApplyDeferredPlacements() {
+    // Moves first: they keep every list sorted by the orders the placements then search.
+    for (std::size_t i = 0; i < deferredMoves_.size(); ++i)
+        MoveToExecutionOrder(*deferredMoves_[i]);
+    deferredMoves_.clear();
+    for (std::size_t i = 0; i < deferredPlacements_.size(); ++i)
+        PlaceInPasses(*deferredPlacements_[i]);
+    deferredPlacements_.clear();
 }
 
 void Engine::Wake(Component& c) {
@@ -364,7 +483,8 @@ void Engine::Wake(Component& c) {
         c.started_ = true;  // the transform has no callbacks
         return;
     }
-    if (!c.executionOrderSet_) c.executionOrder_ = c.GetType().executionOrder;
+    if (!c.executionOrderSet_)
+        c.executionOrder_ = c.GetType().executionOrder;
     c.wakeSeq_ = nextWakeSeq_++;
     InsertInPassList(c);
     startQueue_.push_back(&c);
@@ -373,14 +493,17 @@ void Engine::Wake(Component& c) {
 
 void Engine::DeliverEnable(Component& c) {
     SceneObject& o = *c.owner_;
-    if (!c.IsAlive() || !c.woke_ || !c.enabled_ || c.enableDelivered_ || c.destroying_) return;
-    if (!o.IsAlive() || !o.activeInHierarchy_ || o.isTemplate() || InDestruction(o)) return;
+    if (!c.IsAlive() || !c.woke_ || !c.enabled_ || c.enableDelivered_ || c.destroying_)
+        return;
+    if (!o.IsAlive() || !o.activeInHierarchy_ || o.isTemplate() || InDestruction(o))
+        return;
     c.enableDelivered_ = true;
     Guard(&c, [&c] { c.OnEnable(); });
 }
 
 void Engine::DeliverDisable(Component& c) {
-    if (!c.enableDelivered_) return;
+    if (!c.enableDelivered_)
+        return;
     c.enableDelivered_ = false;
     Guard(&c, [&c] { c.OnDisable(); });
 }
@@ -399,7 +522,8 @@ void Engine::AddComponentStopHandler(std::function<void(Component&, bool destroy
 class Engine::TreeSnapshotLease {
 public:
     explicit TreeSnapshotLease(Engine& engine) : engine_(engine) {
-        if (engine.treeSnapshotDepth_ == engine.treeSnapshots_.size()) engine.treeSnapshots_.emplace_back();
+        if (engine.treeSnapshotDepth_ == engine.treeSnapshots_.size())
+            engine.treeSnapshots_.emplace_back();
         snapshot_ = &engine.treeSnapshots_[engine.treeSnapshotDepth_++];
     }
     ~TreeSnapshotLease() {
@@ -417,9 +541,11 @@ private:
 };
 
 bool Engine::InDestruction(const SceneObject& object) const {
-    if (destructionDepth_ == 0) return false;
+    if (destructionDepth_ == 0)
+        return false;
     for (const SceneObject* o = &object; o; o = o->parent_) {
-        if (o->destruction_ != 0) return true;
+        if (o->destruction_ != 0)
+            return true;
     }
     return false;
 }
@@ -439,47 +565,60 @@ void Engine::Settle(SceneObject& object) {
 void Engine::ActivateTree(SceneObject& o) {
     // Nothing inside a destruction wakes or enables; an object saved from it is settled when
     // it moves out.
-    if (!o.IsAlive() || !o.activeInHierarchy_ || o.isTemplate() || InDestruction(o)) return;
+    if (!o.IsAlive() || !o.activeInHierarchy_ || o.isTemplate() || InDestruction(o))
+        return;
     o.walkedActive_ = true;
     TreeSnapshotLease snapshot(*this);
     std::vector<Component*>& components = snapshot->components;
-    for (auto& c : o.components_) components.push_back(c.get());
+    for (auto& c : o.components_)
+        components.push_back(c.get());
     for (Component* c : components) {
         // Re-checked before every wake and enable: an earlier callback may have deactivated
         // or destroyed the object.
-        if (!o.IsAlive() || !o.activeInHierarchy_ || InDestruction(o)) return;
-        if (!c->IsAlive()) continue;
+        if (!o.IsAlive() || !o.activeInHierarchy_ || InDestruction(o))
+            return;
+        if (!c->IsAlive())
+            continue;
         if (!c->woke_) {
             Wake(*c);
-            if (!o.IsAlive() || !o.activeInHierarchy_) return;
+            if (!o.IsAlive() || !o.activeInHierarchy_)
+                return;
         }
         DeliverEnable(*c);
     }
     std::vector<SceneObject*>& children = snapshot->children;
-    for (auto& child : o.children_) children.push_back(child.get());
+    for (auto& child : o.children_)
+        children.push_back(child.get());
     for (SceneObject* child : children) {
-        if (child->parent_ == &o) ActivateTree(*child);
+        if (child->parent_ == &o)
+            ActivateTree(*child);
     }
 }
 
 void Engine::DeactivateTree(SceneObject& o) {
-    if (!o.IsAlive() || o.activeInHierarchy_ || o.isTemplate()) return;
+    if (!o.IsAlive() || o.activeInHierarchy_ || o.isTemplate())
+        return;
     o.walkedActive_ = false;
     TreeSnapshotLease snapshot(*this);
     std::vector<Component*>& components = snapshot->components;
-    for (auto& c : o.components_) components.push_back(c.get());
+    for (auto& c : o.components_)
+        components.push_back(c.get());
     for (Component* c : components) {
         // A callback that made the object active again has run the activation walk over it,
         // which found the components not disabled yet still enabled: they stay so.
-        if (!o.IsAlive() || o.activeInHierarchy_) return;
-        if (!c->IsAlive() || !c->woke_) continue;
+        if (!o.IsAlive() || o.activeInHierarchy_)
+            return;
+        if (!c->IsAlive() || !c->woke_)
+            continue;
         DeliverDisable(*c);
         StopComponent(*c, false);
     }
     std::vector<SceneObject*>& children = snapshot->children;
-    for (auto& child : o.children_) children.push_back(child.get());
+    for (auto& child : o.children_)
+        children.push_back(child.get());
     for (SceneObject* child : children) {
-        if (child->parent_ == &o) DeactivateTree(*child);
+        if (child->parent_ == &o)
+            DeactivateTree(*child);
     }
 }
 
@@ -487,7 +626,8 @@ void Engine::OnComponentAttached(Component& component) {
     SceneObject& o = *component.owner_;
     // A component added inside a destruction does not wake: it goes with its object, or wakes
     // once the object is saved from it and active.
-    if (o.isTemplate() || !o.IsAlive() || !o.activeInHierarchy_ || InDestruction(o)) return;
+    if (o.isTemplate() || !o.IsAlive() || !o.activeInHierarchy_ || InDestruction(o))
+        return;
     BusyScope busy(*this);
     Wake(component);
     DeliverEnable(component);
@@ -503,7 +643,8 @@ void Engine::OnActiveChanged(SceneObject& object, bool wasActiveInHierarchy) {
 }
 
 void Engine::OnEnabledChanged(Component& component) {
-    if (!component.woke_) return;
+    if (!component.woke_)
+        return;
     BusyScope busy(*this);
     if (component.enabled_) {
         DeliverEnable(component);
@@ -517,7 +658,8 @@ void Engine::OnEnabledChanged(Component& component) {
 std::unique_ptr<SceneObject> Engine::DetachFromOwner(SceneObject& object) {
     if (object.parent_) {
         auto& siblings = object.parent_->children_;
-        auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == &object; });
+        auto it =
+            std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == &object; });
         KELMO_ASSERT(it != siblings.end());
         auto owned = std::move(*it);
         siblings.erase(it);
@@ -530,7 +672,8 @@ std::unique_ptr<SceneObject> Engine::DetachFromOwner(SceneObject& object) {
 
 void Engine::SetSceneRecursive(SceneObject& object, Scene* scene) {
     object.scene_ = scene;
-    for (auto& child : object.children_) SetSceneRecursive(*child, scene);
+    for (auto& child : object.children_)
+        SetSceneRecursive(*child, scene);
 }
 
 void Engine::Reparent(SceneObject& object, SceneObject* parent) {
@@ -545,12 +688,15 @@ void Engine::Reparent(SceneObject& object, SceneObject* parent) {
     if (parent) {
         object.parent_ = parent;
         parent->children_.push_back(std::move(owned));
-        if (parent->scene_ != scene) SetSceneRecursive(object, parent->scene_);
+        if (parent->scene_ != scene)
+            SetSceneRecursive(object, parent->scene_);
     } else {
         scene->AddRoot(std::move(owned));
     }
+    object.transform_->MarkWorldChanged();
     object.RefreshActiveFlags();
-    if (object.isTemplate()) return;
+    if (object.isTemplate())
+        return;
     // Inside a walk or a destruction the moved subtree may be half handled by the walk it left:
     // it is brought in line here, since that walk will not come back to it.
     if (wasActive != object.activeInHierarchy_ || object.walkedActive_ != object.activeInHierarchy_ ||
@@ -560,7 +706,8 @@ void Engine::Reparent(SceneObject& object, SceneObject* parent) {
 }
 
 void Engine::MoveToScene(SceneObject& root, Scene& target) {
-    if (root.scene_ == &target || root.parent_) return;
+    if (root.scene_ == &target || root.parent_)
+        return;
     auto owned = root.scene_->RemoveRoot(&root);
     target.AddRoot(std::move(owned));
     SetSceneRecursive(root, &target);
@@ -576,7 +723,8 @@ void Engine::SetActiveScene(Scene& scene) {
         log_.Write(LogType::Error, "Cannot make scene " + scene.name() + " the active scene");
         return;
     }
-    if (activeScene_ == &scene) return;
+    if (activeScene_ == &scene)
+        return;
     activeScene_ = &scene;
     Guard(nullptr, [&] { sceneLoads_->activeSceneChanged().Raise(scene); });
 }
@@ -592,12 +740,15 @@ void Engine::InsertTree(std::unique_ptr<SceneObject> root, Scene& scene, SceneOb
         scene.AddRoot(std::move(root));
         SetSceneRecursive(*raw, &scene);
     }
+    raw->transform_->MarkWorldChanged();
     raw->RefreshActiveFlags();
-    if (wake && !raw->isTemplate()) ActivateTree(*raw);
+    if (wake && !raw->isTemplate())
+        ActivateTree(*raw);
 }
 
 void Engine::WakeTree(SceneObject& root) {
-    if (root.isTemplate()) return;
+    if (root.isTemplate())
+        return;
     BusyScope busy(*this);
     ActivateTree(root);
 }
@@ -608,10 +759,12 @@ bool Engine::DestroyRootsOf(Scene& scene) {
     roots.reserve(scene.rootCount());
     for (const auto& r : scene.roots_) {
         // A root whose destruction is under way (further up the stack) finishes on its own.
-        if (r && r->IsAlive() && r->destruction_ == 0) roots.push_back(r->handle());
+        if (r && r->IsAlive() && r->destruction_ == 0)
+            roots.push_back(r->handle());
     }
     for (const ObjectHandle& h : roots) {
-        if (auto* root = static_cast<SceneObject*>(ObjectTable::Resolve(h))) DestroyObjectNow(*root);
+        if (auto* root = static_cast<SceneObject*>(ObjectTable::Resolve(h)))
+            DestroyObjectNow(*root);
     }
     return !roots.empty();
 }
@@ -621,22 +774,26 @@ void Engine::UnloadSceneNow(Scene& scene, Scene* successor) {
         log_.Write(LogType::Error, "The surviving scene cannot be unloaded");
         return;
     }
-    if (!scene.loaded_ || scene.unloading_) return;
+    if (!scene.loaded_ || scene.unloading_)
+        return;
     BusyScope busy(*this);
     scene.unloading_ = true;
     // Rounds: destroy callbacks may create roots in this scene or detach objects to its roots.
     for (int round = 0; DestroyRootsOf(scene); ++round) {
         if (round == kMaxTeardownRounds) {
-            log_.Write(LogType::Error, "Unloading scene " + scene.name() + " did not settle: objects keep creating others");
+            log_.Write(LogType::Error,
+                       "Unloading scene " + scene.name() + " did not settle: objects keep creating others");
             for (const Ref<SceneObject>& r : scene.GetRootObjects()) {
-                if (r->destruction_ == 0) KillTree(*r.Get());
+                if (r->destruction_ == 0)
+                    KillTree(*r.Get());
             }
             break;
         }
     }
     scene.loaded_ = false;
     auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == &scene; });
-    if (it == scenes_.end()) return;
+    if (it == scenes_.end())
+        return;
     unloadedScenes_.push_back(std::move(*it));
     scenes_.erase(it);
     if (activeScene_ == &scene) {
@@ -651,7 +808,8 @@ void Engine::UnloadSceneNow(Scene& scene, Scene* successor) {
                 break;
             }
         }
-        if (!next) next = &CreateScene("StartUp", -1);
+        if (!next)
+            next = &CreateScene("StartUp", -1);
         activeScene_ = nullptr;
         SetActiveScene(*next);
     }
@@ -661,26 +819,33 @@ std::size_t Engine::liveObjectCount() const {
     std::size_t count = 0;
     auto countScene = [&](const Scene& scene) {
         for (const auto& r : scene.roots_) {
-            if (!r) continue;
+            if (!r)
+                continue;
             r->VisitSubtree(true, [&](const SceneObject&) {
                 ++count;
                 return true;
             });
         }
     };
-    for (const auto& s : scenes_) countScene(*s);
+    for (const auto& s : scenes_)
+        countScene(*s);
     countScene(*survivor_);
     return count;
 }
 
 // ---- destruction -------------------------------------------------------------------------
 
-void Destroy(const Ref<Object>& object) { Engine::Current().Destroy(object); }
-void DestroyNow(const Ref<Object>& object) { Engine::Current().DestroyNow(object); }
+void Destroy(const Ref<Object>& object) {
+    Engine::Current().Destroy(object);
+}
+void DestroyNow(const Ref<Object>& object) {
+    Engine::Current().DestroyNow(object);
+}
 
 void Engine::Destroy(const Ref<Object>& ref) {
     Object* o = ref.Get();
-    if (!o || o->destroyPending_) return;
+    if (!o || o->destroyPending_)
+        return;
     if (auto* c = dynamic_cast<Component*>(o)) {
         if (c->owner_ && c->owner_->transform_ == c) {
             log_.Write(LogType::Error, "A transform cannot be destroyed; destroy its object instead", o);
@@ -690,13 +855,15 @@ void Engine::Destroy(const Ref<Object>& ref) {
             log_.Write(LogType::Error, "A template's components cannot be destroyed", o);
             return;
         }
-        if (c->destroying_ || c->destroyDelivered_) return;
+        if (c->destroying_ || c->destroyDelivered_)
+            return;
     } else if (auto* so = dynamic_cast<SceneObject*>(o)) {
         if (so->isTemplate()) {
             log_.Write(LogType::Error, "A template cannot be destroyed", o);
             return;
         }
-        if (so->destruction_ != 0) return;
+        if (so->destruction_ != 0)
+            return;
     } else if (!dynamic_cast<DataAsset*>(o)) {
         log_.Write(LogType::Error, "This object cannot be destroyed here", o);
         return;
@@ -707,7 +874,8 @@ void Engine::Destroy(const Ref<Object>& ref) {
 
 void Engine::DestroyNow(const Ref<Object>& ref) {
     Object* o = ref.Get();
-    if (!o) return;
+    if (!o)
+        return;
     BusyScope busy(*this);
     if (auto* so = dynamic_cast<SceneObject*>(o)) {
         if (so->isTemplate()) {
@@ -734,7 +902,8 @@ void Engine::RunDestructionPhase() {
         destroyBatch_.swap(pendingDestroy_);
         for (const ObjectHandle& h : destroyBatch_) {
             Object* o = ObjectTable::Resolve(h);
-            if (!o) continue;
+            if (!o)
+                continue;
             if (auto* so = dynamic_cast<SceneObject*>(o)) {
                 DestroyObjectNow(*so);
             } else if (auto* c = dynamic_cast<Component*>(o)) {
@@ -750,7 +919,8 @@ void Engine::RunDestructionPhase() {
 namespace {
 void CollectSubtree(SceneObject& o, std::vector<SceneObject*>& out) {
     out.push_back(&o);
-    for (std::size_t i = 0; i < o.childCount(); ++i) CollectSubtree(o.GetChild(i), out);
+    for (std::size_t i = 0; i < o.childCount(); ++i)
+        CollectSubtree(o.GetChild(i), out);
 }
 }  // namespace
 
@@ -758,19 +928,25 @@ void CollectSubtree(SceneObject& o, std::vector<SceneObject*>& out) {
 // after OnDestroy). Every step checks that the object is still inside a destruction: one moved
 // out by a callback was settled by that move.
 void Engine::DisableForDestruction(SceneObject& o) {
-    if (!o.IsAlive() || !InDestruction(o)) return;
+    if (!o.IsAlive() || !InDestruction(o))
+        return;
     o.walkedActive_ = false;
     TreeSnapshotLease snapshot(*this);
     std::vector<Component*>& components = snapshot->components;
-    for (auto& c : o.components_) components.push_back(c.get());
+    for (auto& c : o.components_)
+        components.push_back(c.get());
     for (Component* c : components) {
-        if (!o.IsAlive() || !InDestruction(o)) return;
-        if (c->IsAlive()) DeliverDisable(*c);
+        if (!o.IsAlive() || !InDestruction(o))
+            return;
+        if (c->IsAlive())
+            DeliverDisable(*c);
     }
     std::vector<SceneObject*>& children = snapshot->children;
-    for (auto& child : o.children_) children.push_back(child.get());
+    for (auto& child : o.children_)
+        children.push_back(child.get());
     for (SceneObject* child : children) {
-        if (child->parent_ == &o) DisableForDestruction(*child);
+        if (child->parent_ == &o)
+            DisableForDestruction(*child);
     }
 }
 
@@ -778,27 +954,35 @@ void Engine::DisableForDestruction(SceneObject& o) {
 // as it reaches it (from then on it is destroyed wherever it moves) and passes over children
 // that left before their turn: they survive. Each component gets OnDestroy once, so sweeping
 // an object again (a nested destruction over the same objects) sends only what is missing.
-void Engine::SweepForDestruction(SceneObject& o, std::uint32_t destruction, std::vector<SceneObject*>& taken) {
-    if (!o.IsAlive()) return;
+void Engine::SweepForDestruction(SceneObject& o, std::uint32_t destruction,
+                                 std::vector<SceneObject*>& taken) {
+    if (!o.IsAlive())
+        return;
     if (o.destruction_ != destruction) {
         o.destruction_ = destruction;
         taken.push_back(&o);
     }
     TreeSnapshotLease snapshot(*this);
     std::vector<Component*>& components = snapshot->components;
-    for (auto& c : o.components_) components.push_back(c.get());
+    for (auto& c : o.components_)
+        components.push_back(c.get());
     for (Component* c : components) {
-        if (!c->IsAlive() || !c->woke_ || c->destroyDelivered_ || c == o.transform_) continue;
+        if (!c->IsAlive() || !c->woke_ || c->destroyDelivered_ || c == o.transform_)
+            continue;
         // Enabled again after the disable half (or moved in since): disabled first.
-        if (c->enableDelivered_) DeliverDisable(*c);
-        if (!c->IsAlive() || c->destroyDelivered_) continue;
+        if (c->enableDelivered_)
+            DeliverDisable(*c);
+        if (!c->IsAlive() || c->destroyDelivered_)
+            continue;
         c->destroyDelivered_ = true;
         Guard(c, [c] { c->OnDestroy(); });
     }
     std::vector<SceneObject*>& children = snapshot->children;
-    for (auto& child : o.children_) children.push_back(child.get());
+    for (auto& child : o.children_)
+        children.push_back(child.get());
     for (SceneObject* child : children) {
-        if (child->parent_ == &o) SweepForDestruction(*child, destruction, taken);
+        if (child->parent_ == &o)
+            SweepForDestruction(*child, destruction, taken);
     }
 }
 
@@ -806,7 +990,8 @@ void Engine::SweepForDestruction(SceneObject& o, std::uint32_t destruction, std:
 // after the sweep passed.
 void Engine::CollectJoined(SceneObject& o, std::uint32_t destruction, std::vector<SceneObject*>& joined) {
     for (auto& child : o.children_) {
-        if (!child->IsAlive()) continue;
+        if (!child->IsAlive())
+            continue;
         if (child->destruction_ == destruction) {
             CollectJoined(*child, destruction, joined);
         } else {
@@ -816,28 +1001,34 @@ void Engine::CollectJoined(SceneObject& o, std::uint32_t destruction, std::vecto
 }
 
 void Engine::KillTree(SceneObject& top) {
-    if (!top.IsAlive()) return;
+    if (!top.IsAlive())
+        return;
     std::vector<SceneObject*> subtree;
     CollectSubtree(top, subtree);
     for (SceneObject* o : subtree) {
         for (auto& c : o->components_) {
-            if (!c->IsAlive()) continue;
+            if (!c->IsAlive())
+                continue;
             // A component that never woke has no routines or calls, but may be the body of others'.
-            if (c->woke_ || c->routineBodyCount_ > 0) StopComponent(*c, true);
+            if (c->woke_ || c->routineBodyCount_ > 0)
+                StopComponent(*c, true);
             c->MarkDead();
         }
     }
-    for (SceneObject* o : subtree) o->MarkDead();
+    for (SceneObject* o : subtree)
+        o->MarkDead();
     passListDirty_ = true;
     if (top.parent_ || top.scene_) {
         std::unique_ptr<SceneObject> owned = DetachFromOwner(top);
-        if (owned) Bury(std::move(owned));
+        if (owned)
+            Bury(std::move(owned));
     }
 }
 
 void Engine::DestroyObjectNow(SceneObject& root) {
     // A second destroy of an object whose destruction is under way is ignored.
-    if (!root.IsAlive() || root.destruction_ != 0) return;
+    if (!root.IsAlive() || root.destruction_ != 0)
+        return;
     BusyScope busy(*this);
     DestructionScope counted(destructionDepth_);
     const std::uint32_t destruction = nextDestruction_++;
@@ -854,31 +1045,39 @@ void Engine::DestroyObjectNow(SceneObject& root) {
         joined.clear();
         for (SceneObject* o : taken) {
             const bool top = !o->parent_ || o->parent_->destruction_ != destruction;
-            if (o->IsAlive() && o->destruction_ == destruction && top) CollectJoined(*o, destruction, joined);
+            if (o->IsAlive() && o->destruction_ == destruction && top)
+                CollectJoined(*o, destruction, joined);
         }
-        if (joined.empty()) break;
+        if (joined.empty())
+            break;
         if (round == kMaxTeardownRounds) {
             log_.Write(LogType::Error, "Destruction did not settle: objects keep moving into it", &root);
             break;
         }
         for (SceneObject* o : joined) {
-            if (!o->IsAlive() || o->destruction_ == destruction || !InDestruction(*o)) continue;
+            if (!o->IsAlive() || o->destruction_ == destruction || !InDestruction(*o))
+                continue;
             DisableForDestruction(*o);
-            if (o->IsAlive() && InDestruction(*o)) SweepForDestruction(*o, destruction, taken);
+            if (o->IsAlive() && InDestruction(*o))
+                SweepForDestruction(*o, destruction, taken);
         }
     }
 
     for (std::size_t i = 0; i < taken.size(); ++i) {
         SceneObject* o = taken[i];
-        if (!o->IsAlive() || o->destruction_ != destruction) continue;
-        if (!o->parent_ || o->parent_->destruction_ != destruction) KillTree(*o);
+        if (!o->IsAlive() || o->destruction_ != destruction)
+            continue;
+        if (!o->parent_ || o->parent_->destruction_ != destruction)
+            KillTree(*o);
     }
 }
 
 void Engine::DestroyComponentNow(Component& c) {
-    if (!c.IsAlive() || !c.owner_ || c.destroying_ || c.destroyDelivered_) return;
+    if (!c.IsAlive() || !c.owner_ || c.destroying_ || c.destroyDelivered_)
+        return;
     SceneObject& o = *c.owner_;
-    if (o.transform_ == &c || o.isTemplate()) return;
+    if (o.transform_ == &c || o.isTemplate())
+        return;
     BusyScope busy(*this);
     DestructionScope counted(destructionDepth_);
     c.destroying_ = true;
@@ -887,11 +1086,14 @@ void Engine::DestroyComponentNow(Component& c) {
         c.destroyDelivered_ = true;
         Guard(&c, [&c] { c.OnDestroy(); });
     }
-    if (!c.IsAlive()) return;
-    if (c.woke_ || c.routineBodyCount_ > 0) StopComponent(c, true);
+    if (!c.IsAlive())
+        return;
+    if (c.woke_ || c.routineBodyCount_ > 0)
+        StopComponent(c, true);
     c.MarkDead();
     passListDirty_ = true;
-    auto it = std::find_if(o.components_.begin(), o.components_.end(), [&](const auto& p) { return p.get() == &c; });
+    auto it = std::find_if(o.components_.begin(), o.components_.end(),
+                           [&](const auto& p) { return p.get() == &c; });
     if (it != o.components_.end()) {
         std::unique_ptr<Object> owned(it->release());
         o.components_.erase(it);
@@ -899,15 +1101,20 @@ void Engine::DestroyComponentNow(Component& c) {
     }
 }
 
-void Engine::Bury(std::unique_ptr<Object> object) { graveyard_.push_back(std::move(object)); }
+void Engine::Bury(std::unique_ptr<Object> object) {
+    graveyard_.push_back(std::move(object));
+}
 
 void Engine::CollectGarbage() {
     ++busy_;
     while (passListDirty_ || !graveyard_.empty()) {
         if (passListDirty_) {
             passListDirty_ = false;
-            std::erase_if(passList_, [](const Component* c) { return !c->IsAlive(); });
-            std::erase_if(startQueue_, [](const Component* c) { return !c->IsAlive(); });
+            auto dead = [](const Component* c) { return !c->IsAlive(); };
+            std::erase_if(woken_, dead);
+            for (auto& list : passLists_)
+                std::erase_if(list, [](const PassEntry& e) { return !e.component->IsAlive(); });
+            std::erase_if(startQueue_, dead);
         }
         auto dead = std::move(graveyard_);
         graveyard_.clear();

@@ -19,9 +19,9 @@
 
 #include "platform/core/DeviceClock.h"
 #include "platform/core/Log.h"
-#include "platform/math/Random.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Time.h"
+#include "platform/math/Random.h"
 #include "platform/scene/SceneHost.h"
 
 namespace platform {
@@ -136,7 +136,7 @@ public:
     const std::vector<std::unique_ptr<Scene>>& loadedScenes() const override { return scenes_; }
 
     /// Live components that have woken, in pass order.
-    std::size_t wokenComponentCount() const { return passList_.size(); }
+    std::size_t wokenComponentCount() const { return woken_.size(); }
     std::size_t liveObjectCount() const;
 
 private:
@@ -144,6 +144,7 @@ private:
     void OnComponentAttached(Component& component) override;
     void OnActiveChanged(SceneObject& object, bool wasActiveInHierarchy) override;
     void OnEnabledChanged(Component& component) override;
+    void OnExecutionOrderChanged(Component& component) override;
     void Reparent(SceneObject& object, SceneObject* parent) override;
     void MoveToScene(SceneObject& root, Scene& target) override;
     void InsertTree(std::unique_ptr<SceneObject> root, Scene& scene, SceneObject* parent, bool wake) override;
@@ -160,7 +161,9 @@ private:
     DelayedCallScheduler& delayedCalls() override { return *delayedCalls_; }
     SceneLoadQueue& sceneLoads() override { return *sceneLoads_; }
     void AddComponentStopHandler(std::function<void(Component&, bool destroyed)> handler) override;
-    void ReportException(const std::exception& e, const Object* context) override { LogException(e, context); }
+    void ReportException(const std::exception& e, const Object* context) override {
+        LogException(e, context);
+    }
     void ReportUnknownException(const Object* context) override { LogUnknownException(context); }
     void EnterCallbacks() override { ++busy_; }
     void LeaveCallbacks() override;
@@ -188,7 +191,8 @@ private:
     /// True while `object` or one of its ancestors is being destroyed.
     bool InDestruction(const SceneObject& object) const;
     void DisableForDestruction(SceneObject& object);
-    void SweepForDestruction(SceneObject& object, std::uint32_t destruction, std::vector<SceneObject*>& taken);
+    void SweepForDestruction(SceneObject& object, std::uint32_t destruction,
+                             std::vector<SceneObject*>& taken);
     void CollectJoined(SceneObject& object, std::uint32_t destruction, std::vector<SceneObject*>& joined);
     /// Stops, marks dead and buries `top`'s subtree without callbacks.
     void KillTree(SceneObject& top);
@@ -198,9 +202,29 @@ private:
     void DeliverEnable(Component& component);
     void DeliverDisable(Component& component);
     void StopComponent(Component& component, bool destroyed);
+    // The per-frame passes, each with its own list of the components whose type defines its
+    // callback.
+    enum Pass { kPhysicsStepPass, kFramePass, kLateFramePass, kPassCount };
+    // A pass entry carries the component's object too (a component never changes object), so
+    // the walk fetches both at once instead of one after the other.
+    struct PassEntry {
+        Component* component;
+        SceneObject* owner;
+    };
+    static Component* EntryComponent(Component* c) { return c; }
+    static Component* EntryComponent(const PassEntry& e) { return e.component; }
+    static bool PassPrecedes(const Component* a, const Component* b);
+    template <class Entry>
+    static void InsertSorted(std::vector<Entry>& list, Entry entry);
+    template <class Entry>
+    static void EraseSorted(std::vector<Entry>& list, Component* component);
     void InsertInPassList(Component& component);
+    void PlaceInPasses(Component& component);
+    void MoveToExecutionOrder(Component& component);
+    void ApplyDeferredPlacements();
     void StartPass();
-    void RunPass(void (Component::*callback)());
+    template <void (Component::*Callback)()>
+    void RunPass(Pass pass);
     void RunPhase(FramePhase phase);
     void DestroyObjectNow(SceneObject& object);
     void DestroyComponentNow(Component& component);
@@ -218,15 +242,22 @@ private:
     std::unique_ptr<IPrefsStore> ownedPrefs_;
     IPrefsStore* prefs_ = nullptr;
 
-    std::vector<std::unique_ptr<Scene>> scenes_;  // load order; the start-up scene first
+    std::vector<std::unique_ptr<Scene>> scenes_;          // load order; the start-up scene first
     std::vector<std::unique_ptr<Scene>> unloadedScenes_;  // kept, so that held references stay valid
     std::unique_ptr<Scene> survivor_;
     Scene* activeScene_ = nullptr;
     int nextSceneHandle_ = 1;
 
-    std::vector<Component*> passList_;   // woken, alive; by (execution order, wake order)
-    std::vector<Component*> passScratch_;
-    std::vector<Component*> startQueue_; // woken, not yet started, in wake order
+    // Every woken component (application events go to all), and per pass the components that
+    // take part in it; each sorted by (pass order, wake order). A pass walks its list by index:
+    // nothing is inserted or moved while it runs (those wait in the deferred lists until it
+    // ends) and dead entries are compacted by CollectGarbage, outside every pass.
+    std::vector<Component*> woken_;
+    std::vector<PassEntry> passLists_[kPassCount];
+    std::vector<Component*> deferredPlacements_;  // woken during a pass
+    std::vector<Component*> deferredMoves_;       // execution order changed during a pass
+    bool walkingPass_ = false;
+    std::vector<Component*> startQueue_;  // woken, not yet started, in wake order
     std::vector<Component*> startScratch_;
     std::vector<Component*> startKept_;
     std::vector<ObjectHandle> pendingDestroy_;

@@ -34,8 +34,13 @@ public:
     ~Component() override;
 
     /// The object this component is attached to (valid while the component is alive).
-    SceneObject& sceneObject() const;
-    Transform& transform() const;
+    SceneObject& sceneObject() const {
+        if (!owner_) [[unlikely]]
+            ThrowNotAttached();
+        return *owner_;
+    }
+    /// The object's transform (defined in SceneObject.h, where the object is complete).
+    inline Transform& transform() const;
 
     bool enabled() const { return enabled_; }
     /// Runs OnEnable/OnDisable when the object is active in the hierarchy and the component
@@ -50,13 +55,12 @@ public:
     /// The name is the object's name.
     void SetName(std::string name) override;
 
-    /// The order of this component within every pass; defaults to its type's. Takes effect
-    /// when set before the component wakes.
+    /// The order of this component within every pass; defaults to its type's. Set before the
+    /// component wakes, it places the component from its first pass; set after, it moves the
+    /// component to its new place (among components of that order, by wake order) before the
+    /// next pass runs, so the pass in progress keeps its order.
     int executionOrder() const { return executionOrder_; }
-    void SetExecutionOrder(int order) {
-        executionOrder_ = order;
-        executionOrderSet_ = true;
-    }
+    void SetExecutionOrder(int order);
 
     bool executionOrderOverridden() const { return executionOrderSet_; }
     bool hasWoken() const { return woke_; }
@@ -108,15 +112,24 @@ private:
     friend class RoutineScheduler;
     friend class DelayedCallScheduler;
 
+    [[noreturn]] static void ThrowNotAttached();
+
+    // Read by every pass for every entry: first, next to the object's own flags and the vtable.
+    bool enabled_ = true;
+    bool started_ = false;
     SceneObject* owner_ = nullptr;
     int executionOrder_ = 0;
+    // The order the engine's pass lists are sorted by: executionOrder_ as it was when the
+    // component was last placed in them.
+    int passOrder_ = 0;
     std::uint64_t wakeSeq_ = 0;
-    bool enabled_ = true;
+    // The FrameCallback bits of the passes this component is listed in.
+    std::uint8_t passes_ = 0;
+    bool listed_ = false;  // in the engine's list of woken components
     bool woke_ = false;
-    bool enableDelivered_ = false;  // OnEnable ran and no OnDisable since
-    bool destroying_ = false;       // its own destruction has begun
-    bool destroyDelivered_ = false; // OnDestroy ran
-    bool started_ = false;
+    bool enableDelivered_ = false;   // OnEnable ran and no OnDisable since
+    bool destroying_ = false;        // its own destruction has begun
+    bool destroyDelivered_ = false;  // OnDestroy ran
     bool executionOrderSet_ = false;
     // Kept by the schedulers, so that stopping a component without routines or delayed calls
     // costs nothing.

@@ -68,6 +68,9 @@ public:
     virtual void OnComponentAttached(Component& component) = 0;
     virtual void OnActiveChanged(SceneObject& object, bool wasActiveInHierarchy) = 0;
     virtual void OnEnabledChanged(Component& component) = 0;
+    /// A woken component's execution order changed: it moves to its new place in the passes,
+    /// at once between passes, or once the pass in progress ends.
+    virtual void OnExecutionOrderChanged(Component& component) = 0;
     /// Moves `object` under `parent` (a root of its scene when null), running the activation
     /// callbacks when its active-in-hierarchy state changes.
     virtual void Reparent(SceneObject& object, SceneObject* parent) = 0;

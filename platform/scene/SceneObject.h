@@ -62,7 +62,8 @@ public:
     Ref<T> AddComponent(const std::function<void(T&)>& init = {}) {
         static_assert(std::is_base_of_v<Component, T>, "AddComponent takes a component type");
         auto component = std::make_unique<T>();
-        if (init) init(*component);
+        if (init)
+            init(*component);
         // Taken before the component wakes: its callbacks may destroy it, and its memory with it.
         Ref<T> ref(component.get());
         Attach(std::move(component));
@@ -79,8 +80,10 @@ public:
     template <class T>
     Ref<T> FindComponent() const {
         for (const auto& c : components_) {
-            if (!c->IsAlive()) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) return Ref<T>(t);
+            if (!c->IsAlive())
+                continue;
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                return Ref<T>(t);
         }
         return {};
     }
@@ -113,8 +116,10 @@ public:
     template <class T>
     Ref<T> FindComponentInParents(bool includeInactive = false) const {
         for (const SceneObject* o = this; o; o = o->parent_) {
-            if (!includeInactive && !o->activeInHierarchy_) continue;
-            if (auto found = o->FindComponent<T>()) return found;
+            if (!includeInactive && !o->activeInHierarchy_)
+                continue;
+            if (auto found = o->FindComponent<T>())
+                return found;
         }
         return {};
     }
@@ -138,8 +143,10 @@ private:
     template <class T>
     void AppendComponents(std::vector<Ref<T>>& out) const {
         for (const auto& c : components_) {
-            if (!c->IsAlive()) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) out.emplace_back(t);
+            if (!c->IsAlive())
+                continue;
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                out.emplace_back(t);
         }
     }
     bool VisitImpl(bool includeInactive, const std::function<bool(const SceneObject&)>& visit) const;
@@ -149,6 +156,9 @@ private:
     /// they lay in a scene, but they never wake).
     void RefreshActiveFlags();
 
+    // Read for every entry of every frame pass: first, beside the object's own flags.
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<SceneObject>> children_;
@@ -156,8 +166,6 @@ private:
     Scene* scene_ = nullptr;
     std::string tag_ = "None";
     int layer_ = 0;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = false;
     // The last activation or deactivation walk over this object was an activation: its
     // components woke and were enabled. A move compares it with the active state it ends in.
     bool walkedActive_ = false;
@@ -166,5 +174,9 @@ private:
     std::uint32_t destruction_ = 0;
     std::size_t rootIndex_ = 0;  // its place among its scene's roots, while it is one
 };
+
+inline Transform& Component::transform() const {
+    return sceneObject().transform();
+}
 
 }  // namespace platform

@@ -4,9 +4,12 @@
 // re-parenting moves the subtree (and, across scenes, its scene) and runs the activation
 // callbacks when the subtree's active-in-hierarchy state changes.
 //
-// Placement is stored locally (position, rotation, scale relative to the parent); world values
-// are composed through the parents on each read. Conventions: left-handed, Y up, Z forward,
-// Euler angles in degrees applied Z, then X, then Y.
+// Placement is stored locally (position, rotation, scale relative to the parent). World values
+// are composed through the parents when first read after a change and kept until the object, an
+// ancestor or its parenting changes: a write stores the local value and marks the cached world
+// values of the object and its descendants stale (nothing more for an object whose world values
+// are stale already). Conventions: left-handed, Y up, Z forward, Euler angles in degrees applied
+// Z, then X, then Y.
 
 #include <memory>
 #include <string_view>
@@ -31,7 +34,9 @@ public:
     /// world scale as far as a local scale can express it. A null parent makes it a root of
     /// its scene. Parenting under itself or a descendant logs an error and does nothing.
     void SetParent(Transform* parent, bool keepWorld = true);
-    void SetParent(const Ref<Transform>& parent, bool keepWorld = true) { SetParent(parent.Get(), keepWorld); }
+    void SetParent(const Ref<Transform>& parent, bool keepWorld = true) {
+        SetParent(parent.Get(), keepWorld);
+    }
 
     std::size_t childCount() const { return sceneObject().childCount(); }
     Transform& GetChild(std::size_t index) const;
@@ -47,13 +52,25 @@ public:
 
     // Local placement.
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 position) { localPosition_ = position; }
+    void SetLocalPosition(Vector3 position) {
+        localPosition_ = position;
+        MarkWorldChanged();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion rotation) { localRotation_ = rotation.normalized(); }
+    void SetLocalRotation(Quaternion rotation) {
+        localRotation_ = rotation.normalized();
+        MarkWorldChanged();
+    }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 scale) { localScale_ = scale; }
+    void SetLocalScale(Vector3 scale) {
+        localScale_ = scale;
+        MarkWorldChanged();
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void SetLocalEulerAngles(Vector3 degrees) { localRotation_ = Quaternion::Euler(degrees); }
+    void SetLocalEulerAngles(Vector3 degrees) {
+        localRotation_ = Quaternion::Euler(degrees);
+        MarkWorldChanged();
+    }
 
     // World placement.
     Vector3 position() const;
@@ -90,16 +107,34 @@ public:
     /// Rotates so that forward points at `target`, with up as close to `worldUp` as possible;
     /// nothing when the target is at the object's position.
     void LookAt(Vector3 target, Vector3 worldUp = Vector3::up());
-    void LookAt(const Transform& target, Vector3 worldUp = Vector3::up()) { LookAt(target.position(), worldUp); }
+    void LookAt(const Transform& target, Vector3 worldUp = Vector3::up()) {
+        LookAt(target.position(), worldUp);
+    }
 
     enum class Space { World, Self };
     void Translate(Vector3 translation, Space relativeTo = Space::Self);
     void Rotate(Vector3 eulerDegrees, Space relativeTo = Space::Self);
 
 private:
+    friend class Engine;  // re-parenting marks the moved subtree's world values stale
+
+    /// After a change of the local placement or the parent.
+    void MarkWorldChanged() {
+        if (!worldStale_)
+            MarkSubtreeWorldChanged();
+    }
+    void MarkSubtreeWorldChanged();
+    /// Brings the cached world values up to date (the parents' first).
+    void UpdateWorld() const;
+
     Vector3 localPosition_;
+    // Stale implies stale descendants, so a mark stops at an object already stale.
+    mutable bool worldStale_ = true;
     Quaternion localRotation_ = Quaternion::identity();
     Vector3 localScale_ = Vector3::one();
+    mutable Matrix4 localToWorld_;
+    mutable Quaternion worldRotation_;
+    mutable Vector3 worldScale_;
 
     static std::vector<std::unique_ptr<SceneObject>>& SiblingsOf(SceneObject& object);
 };

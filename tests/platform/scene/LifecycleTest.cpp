@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -14,6 +14,46 @@ using testing::ElementsAre;
 
 namespace {
 
+// Types that define some of the per-frame callbacks, for the pass-membership tests.
+class LateOnly : public Component {
+    KELMO_OBJECT(LateOnly, Component, "Tests.LateOnly")
+protected:
+    void OnLateFrame() override { Calls().push_back("lateOnly:late"); }
+};
+
+class FrameBase : public Component {
+    KELMO_OBJECT(FrameBase, Component, "Tests.FrameBase")
+public:
+    std::string label = "base";
+
+protected:
+    void OnFrame() override { Calls().push_back(label + ":frame"); }
+};
+
+class FrameDerived : public FrameBase {
+    KELMO_OBJECT(FrameDerived, FrameBase, "Tests.FrameDerived")
+};
+
+class Quiet : public Component {
+    KELMO_OBJECT(Quiet, Component, "Tests.Quiet")
+};
+
+// Overrides a callback without declaring a type of its own.
+class Undeclared : public Quiet {
+protected:
+    void OnFrame() override { Calls().push_back("undeclared:frame"); }
+};
+
+// The per-frame entries of the call log ("x:frame", "x:late"), in order.
+std::vector<std::string> FrameCalls() {
+    std::vector<std::string> out;
+    for (const auto& c : Calls()) {
+        if (c.ends_with(":frame") || c.ends_with(":late"))
+            out.push_back(c);
+    }
+    return out;
+}
+
 class Lifecycle : public testing::Test {
 protected:
     // One empty frame first: the start-up focus event is behind us and the next frame runs a
@@ -27,7 +67,8 @@ protected:
                                      std::function<void(Recorder&)> configure = {}) {
         return object->AddComponent<Recorder>([&](Recorder& r) {
             r.label = label;
-            if (configure) configure(r);
+            if (configure)
+                configure(r);
         });
     }
 
@@ -124,8 +165,8 @@ TEST_F(Lifecycle, StartComesInTheNextStartPassAndNeverForAPendingDestroy) {
     Destroy(b);
     h.Step();
     // A destroyed-before-start component gets disable and destroy but no start.
-    EXPECT_THAT(Calls(), ElementsAre("a:wake", "a:enable", "b:wake", "b:enable", "a:start", "a:physics", "a:frame",
-                                     "a:late", "b:disable", "b:destroy"));
+    EXPECT_THAT(Calls(), ElementsAre("a:wake", "a:enable", "b:wake", "b:enable", "a:start", "a:physics",
+                                     "a:frame", "a:late", "b:disable", "b:destroy"));
 }
 
 TEST_F(Lifecycle, ComponentWokenDuringAFrameStartsInTheNextFrame) {
@@ -134,7 +175,8 @@ TEST_F(Lifecycle, ComponentWokenDuringAFrameStartsInTheNextFrame) {
     bool added = false;
     AddRecorder(a, "a", [&, aRef](Recorder& r) {
         r.onFrame = [&, aRef](Recorder&) {
-            if (added) return;
+            if (added)
+                return;
             added = true;
             AddRecorder(aRef, "late");
         };
@@ -161,8 +203,99 @@ TEST_F(Lifecycle, PassesOrderByExecutionOrderThenWakeOrder) {
     Calls().clear();
     h.Step();
     EXPECT_THAT(Calls(), ElementsAre("r2:start", "early:start", "r1:start", "r2:physics", "early:physics",
-                                     "r1:physics", "r2:frame", "early:frame", "r1:frame", "r2:late", "early:late",
-                                     "r1:late"));
+                                     "r1:physics", "r2:frame", "early:frame", "r1:frame", "r2:late",
+                                     "early:late", "r1:late"));
+}
+
+TEST_F(Lifecycle, ComponentsTakePartOnlyInThePassesTheirTypeDefines) {
+    EXPECT_EQ(TypeOf<Component>().frameCallbacks, 0);
+    EXPECT_EQ(TypeOf<Quiet>().frameCallbacks, 0);
+    EXPECT_EQ(TypeOf<Recorder>().frameCallbacks, kEveryFrameCallback);
+    EXPECT_EQ(TypeOf<LateOnly>().frameCallbacks, kOnLateFrame);
+    EXPECT_EQ(TypeOf<FrameBase>().frameCallbacks, kOnFrame);
+    EXPECT_EQ(TypeOf<FrameDerived>().frameCallbacks, kOnFrame);  // the base's callback
+    EXPECT_EQ(TypeOf<Transform>().frameCallbacks, 0);
+
+    auto object = SceneObject::Create("A");
+    AddRecorder(object, "r1", [](Recorder& r) { r.recordFrames = true; });
+    object->AddComponent<LateOnly>([](LateOnly& c) { c.SetExecutionOrder(-5); });
+    object->AddComponent<FrameDerived>([](FrameDerived& c) { c.label = "derived"; });
+    object->AddComponent<Undeclared>();
+    object->AddComponent<Quiet>();
+    AddRecorder(object, "r2", [](Recorder& r) { r.recordFrames = true; });
+    EXPECT_EQ(h.engine().wokenComponentCount(), 6u);
+    Calls().clear();
+    h.Step();
+    EXPECT_THAT(Calls(),
+                ElementsAre("r1:start", "r2:start", "r1:physics", "r2:physics", "r1:frame", "derived:frame",
+                            "undeclared:frame", "r2:frame", "lateOnly:late", "r1:late", "r2:late"));
+}
+
+TEST_F(Lifecycle, ExecutionOrderChangedAfterWakeTakesEffectFromTheNextPass) {
+    auto frames = [](Recorder& r) { r.recordFrames = true; };
+    auto object = SceneObject::Create("A");
+    auto a = AddRecorder(object, "a", frames);
+    auto b = AddRecorder(object, "b", frames);
+    h.Step();
+    // Between frames: a moves behind a component inserted later with a lower order.
+    a->SetExecutionOrder(10);
+    auto c = AddRecorder(object, "c", [](Recorder& r) {
+        r.recordFrames = true;
+        r.SetExecutionOrder(5);
+    });
+    Calls().clear();
+    h.Step();
+    EXPECT_THAT(FrameCalls(), ElementsAre("b:frame", "c:frame", "a:frame", "b:late", "c:late", "a:late"));
+
+    // During a pass: the pass in progress keeps its order, the next one has the new order, and a
+    // component woken meanwhile is placed by the orders as they are then.
+    Ref<SceneObject> objectRef = object;
+    Ref<Recorder> bRef = b;
+    bool changed = false;
+    c->onFrame = [&, objectRef, bRef](Recorder&) {
+        if (changed)
+            return;
+        changed = true;
+        bRef->SetExecutionOrder(30);
+        AddRecorder(objectRef, "d", [](Recorder& r) { r.recordFrames = true; });
+    };
+    Calls().clear();
+    h.Step();
+    EXPECT_THAT(FrameCalls(), ElementsAre("b:frame", "c:frame", "a:frame", "c:late", "a:late", "b:late"));
+    Calls().clear();
+    h.Step();
+    EXPECT_THAT(FrameCalls(), ElementsAre("d:frame", "c:frame", "a:frame", "b:frame", "d:late", "c:late",
+                                          "a:late", "b:late"));
+    EXPECT_EQ(b->executionOrder(), 30);
+}
+
+TEST_F(Lifecycle, ComponentDisabledOrDestroyedByAnEarlierOneIsSkippedAtOnce) {
+    auto frames = [](Recorder& r) { r.recordFrames = true; };
+    auto object = SceneObject::Create("A");
+    auto r2 = AddRecorder(object, "r2", frames);
+    auto r3 = AddRecorder(object, "r3", frames);
+    auto r1 = AddRecorder(object, "r1", [](Recorder& r) {
+        r.recordFrames = true;
+        r.SetExecutionOrder(-1);
+    });
+    h.Step();
+    Ref<Recorder> r2Ref = r2, r3Ref = r3;
+    bool done = false;
+    r1->onFrame = [&done, r2Ref, r3Ref](Recorder&) {
+        if (std::exchange(done, true))
+            return;
+        r2Ref->SetEnabled(false);
+        DestroyNow(r3Ref);
+    };
+    Calls().clear();
+    h.Step();
+    EXPECT_THAT(Calls(), ElementsAre("r1:physics", "r2:physics", "r3:physics", "r1:frame", "r2:disable",
+                                     "r3:disable", "r3:destroy", "r1:late"));
+    EXPECT_FALSE(r3);
+    EXPECT_EQ(h.engine().wokenComponentCount(), 2u);
+    Calls().clear();
+    h.Step();
+    EXPECT_THAT(FrameCalls(), ElementsAre("r1:frame", "r1:late"));
 }
 
 TEST_F(Lifecycle, DestructionRunsDisableSweepThenDestroySweepParentFirst) {
@@ -273,8 +406,8 @@ TEST_F(Lifecycle, ApplicationEventsAndQuitBeforeDestruction) {
     Calls().clear();
     h.engine().GoToBackground();
     h.engine().ComeToForeground();
-    EXPECT_THAT(Calls(), ElementsAre("a:blur", "b:blur", "a:pause", "b:pause", "a:resume", "b:resume", "a:focus",
-                                     "b:focus"));
+    EXPECT_THAT(Calls(), ElementsAre("a:blur", "b:blur", "a:pause", "b:pause", "a:resume", "b:resume",
+                                     "a:focus", "b:focus"));
     Calls().clear();
     h.engine().Quit();
     EXPECT_THAT(Calls(), ElementsAre("a:quit", "b:quit", "a:disable", "a:destroy", "b:destroy"));
@@ -284,9 +417,8 @@ TEST_F(Lifecycle, ApplicationEventsAndQuitBeforeDestruction) {
 
 TEST_F(Lifecycle, ExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
     auto a = SceneObject::Create("A");
-    AddRecorder(a, "thrower", [](Recorder& r) {
-        r.onStart = [](Recorder&) { throw InvalidOperationError("boom"); };
-    });
+    AddRecorder(a, "thrower",
+                [](Recorder& r) { r.onStart = [](Recorder&) { throw InvalidOperationError("boom"); }; });
     auto b = SceneObject::Create("B");
     AddRecorder(b, "b", [](Recorder& r) { r.recordFrames = true; });
     h.Step();
@@ -302,8 +434,10 @@ TEST_F(Lifecycle, DereferencingADestroyedObjectInACallbackIsLoggedNotACrash) {
     auto a = SceneObject::Create("A");
     AddRecorder(a, "a", [targetRef, empty](Recorder& r) {
         r.onFrame = [targetRef, empty](Recorder&) {
-            if (Time::frameCount() == 3) (void)empty->name();
-            if (Time::frameCount() == 2) (void)targetRef->name();
+            if (Time::frameCount() == 3)
+                (void)empty->name();
+            if (Time::frameCount() == 2)
+                (void)targetRef->name();
         };
     });
     DestroyNow(target);

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -20,12 +20,12 @@ protected:
     }
 };
 
-#define EXPECT_VEC_NEAR(a, b)                                                  \
-    do {                                                                       \
-        const Vector3 va = (a), vb = (b);                                      \
-        EXPECT_NEAR(va.x, vb.x, 1e-4f) << #a;                                  \
-        EXPECT_NEAR(va.y, vb.y, 1e-4f) << #a;                                  \
-        EXPECT_NEAR(va.z, vb.z, 1e-4f) << #a;                                  \
+#define EXPECT_VEC_NEAR(a, b)                 \
+    do {                                      \
+        const Vector3 va = (a), vb = (b);     \
+        EXPECT_NEAR(va.x, vb.x, 1e-4f) << #a; \
+        EXPECT_NEAR(va.y, vb.y, 1e-4f) << #a; \
+        EXPECT_NEAR(va.z, vb.z, 1e-4f) << #a; \
     } while (0)
 
 TEST_F(TransformTest, WorldPlacementComposesThroughTheParents) {
@@ -48,6 +48,40 @@ TEST_F(TransformTest, WorldPlacementComposesThroughTheParents) {
     child.SetRotation(Quaternion::identity());
     EXPECT_TRUE(child.rotation() == Quaternion::identity());
     EXPECT_TRUE(child.localRotation() == Quaternion::Euler(0, -90, 0));
+}
+
+// World values are cached once read; every kind of change below must reach the readers of the
+// object and of its descendants.
+TEST_F(TransformTest, WorldPlacementFollowsEveryChangeAfterItWasRead) {
+    Transform& root = Make("Root");
+    Transform& mid = Make("Mid", &root);
+    Transform& leaf = Make("Leaf", &mid);
+    leaf.SetLocalPosition({0, 0, 1});
+    Transform& other = Make("Other");
+    other.SetLocalPosition({0, 100, 0});
+    EXPECT_VEC_NEAR(leaf.position(), Vector3(0, 0, 1));
+
+    root.SetLocalPosition({5, 0, 0});
+    EXPECT_VEC_NEAR(leaf.position(), Vector3(5, 0, 1));
+    mid.SetLocalEulerAngles({0, 90, 0});
+    EXPECT_VEC_NEAR(leaf.position(), Vector3(6, 0, 0));
+    EXPECT_VEC_NEAR(leaf.forward(), Vector3(1, 0, 0));
+    root.SetLocalScale({3, 3, 3});
+    EXPECT_VEC_NEAR(leaf.position(), Vector3(8, 0, 0));
+    EXPECT_VEC_NEAR(leaf.worldScale(), Vector3(3, 3, 3));
+    mid.Rotate({0, -90, 0});
+    EXPECT_VEC_NEAR(leaf.position(), Vector3(5, 0, 3));
+    root.SetPosition({0, 0, 0});
+    EXPECT_VEC_NEAR(leaf.toWorldMatrix().MultiplyPoint3x4(Vector3::zero()), Vector3(0, 0, 3));
+
+    // Moving the middle object under another parent, keeping its local placement.
+    mid.SetParent(&other, false);
+    EXPECT_VEC_NEAR(leaf.position(), Vector3(0, 100, 1));
+    EXPECT_VEC_NEAR(leaf.worldScale(), Vector3(1, 1, 1));
+    other.SetLocalPosition({0, 50, 0});
+    EXPECT_VEC_NEAR(leaf.position(), Vector3(0, 50, 1));
+    root.SetLocalPosition({-9, -9, -9});
+    EXPECT_VEC_NEAR(leaf.position(), Vector3(0, 50, 1));
 }
 
 TEST_F(TransformTest, SetParentKeepsWorldPlacementOrLocalPlacement) {
