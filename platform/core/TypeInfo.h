@@ -26,6 +26,11 @@ struct FieldInfoDeleter {
     FieldInfoDeleter(std::default_delete<FieldInfo>) {}
     void operator()(FieldInfo* field) const;
 };
+struct MethodInfo;
+/// Frees a named method's description (defined in the reflection registry, as above).
+struct MethodInfoDeleter {
+    void operator()(MethodInfo* method) const;
+};
 
 /// The per-frame callbacks of a component, as bits of `TypeInfo::frameCallbacks`.
 enum FrameCallback : std::uint8_t {
@@ -62,6 +67,8 @@ struct TypeInfo {
 
     /// Fields and properties this class declares itself, in declared order (see Reflection.h).
     std::vector<std::unique_ptr<FieldInfo, FieldInfoDeleter>> fields;
+    /// Named methods this class declares itself, in declared order (see Reflection.h).
+    std::vector<std::unique_ptr<MethodInfo, MethodInfoDeleter>> methods;
     /// Converts an Object of this type to the address its field accessors expect.
     void* (*fromObject)(Object*) = nullptr;
     bool reflected = false;

@@ -6,11 +6,19 @@
 //     static void Reflect(platform::TypeBuilder<Self>& t) {
 //         t.Field("_speed", &Self::_speed, platform::kSerialized);
 //         t.Property("_pSpeed", &Self::_pSpeed);
+//         t.Method("OnSpeedButton", &Self::OnSpeedButton);
 //         t.ExecutionOrder(-100);
 //     }
 //
 // which runs once, the first time the type is named. Lookup by name searches the most
 // derived class first, so a derived field hides a base field of the same name.
+//
+// Named methods (engine object types only) take no argument or one int, float, string
+// (`std::string`, `const std::string&` or `std::string_view`) or engine object (`Ref<T>`, by
+// value or const reference); any result is discarded. A class may register a method of a base
+// class under a name of its own. One name per class: a derived class's method of the same name
+// hides the base's. Content calls them by name through `InvokeMethod` (MethodInfo.h), which
+// refuses a missing method or an argument of the wrong kind by returning false.
 
 #include <any>
 #include <functional>
@@ -19,7 +27,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Assert.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/reflect/MethodInfo.h"
 #include "platform/reflect/ValueType.h"
 
 namespace platform {
@@ -109,6 +119,34 @@ public:
         return *this;
     }
 
+    /// A named method: a member function of Self or of a base class, taking no argument or one
+    /// of the kinds above. Registering a name twice in one class is a fault of the code.
+    template <class F>
+    TypeBuilder& Method(std::string name, F method) {
+        using Traits = detail::MemberFunctionTraits<F>;
+        static_assert(Traits::valid, "a named method is a member function");
+        static_assert(std::is_base_of_v<Object, Self>, "named methods belong to engine object types");
+        static_assert(std::is_base_of_v<typename Traits::Class, Self>,
+                      "the method is not a member of this type");
+        using A = typename Traits::Argument;
+        static_assert(detail::IsMethodParameter<A>(),
+                      "a named method takes no argument or one int, float, string or Ref<T>");
+        KELMO_ASSERT(!DeclaresMethod(name), "named method registered twice");
+        auto entry = std::make_unique<MethodInfo>();
+        entry->name = std::move(name);
+        entry->declaringType = &info_;
+        entry->argumentKind = detail::ParameterKind<A>();
+        if constexpr (!std::is_void_v<A>) {
+            if constexpr (detail::ParameterKind<A>() == MethodArgumentKind::Object) {
+                using T = typename detail::IsObjectRef<std::remove_cvref_t<A>>::Target;
+                entry->objectType = &T::StaticType();
+            }
+        }
+        entry->call = detail::MakeMethodCall<Self>(method);
+        info_.methods.emplace_back(entry.release());
+        return *this;
+    }
+
     TypeBuilder& ExecutionOrder(int order) {
         info_.executionOrder = order;
         return *this;
@@ -117,6 +155,14 @@ public:
     TypeInfo& info() { return info_; }
 
 private:
+    bool DeclaresMethod(std::string_view name) const {
+        for (const auto& m : info_.methods) {
+            if (m->name == name)
+                return true;
+        }
+        return false;
+    }
+
     template <class V>
     std::unique_ptr<FieldInfo> MakeProperty(std::string name, unsigned flags) {
         auto field = std::make_unique<FieldInfo>();
