@@ -15,6 +15,65 @@
 
 namespace platform {
 
+namespace {
+// "axes": [{"name": "Horizontal", "negative": ["Left", "A"], "positive": ["Right", "D"]}, …]
+std::optional<std::vector<InputAxisSettings>> ReadAxes(const JsonNode& root) {
+    std::optional<std::vector<InputAxisSettings>> read;
+    if (!root.ContainsKey("axes"))
+        return read;
+    const JsonNodePtr list = root.Find("axes");
+    if (!list || !list->IsArray())
+        throw ContentError("axes", std::string("expected an array, found ") + ContentKindName(list));
+    read.emplace();
+    for (int i = 0; i < list->Count(); ++i) {
+        const JsonNodePtr& entry = list->At(i);
+        const std::string place = "axes[" + std::to_string(i) + "]";
+        if (!entry || !entry->IsObject())
+            throw ContentError(place, std::string("expected an object, found ") + ContentKindName(entry));
+        for (const std::string& key : entry->Keys()) {
+            if (key != "name" && key != "negative" && key != "positive")
+                throw ContentError(place + "." + key, "not an axis setting (name, negative, positive)");
+        }
+        if (!entry->ContainsKey("name"))
+            throw ContentError(place + ".name", "expected a string, found nothing");
+        const JsonNodePtr name = entry->Find("name");
+        if (!name || name->type() != JsonType::String)
+            throw ContentError(place + ".name",
+                               std::string("expected a string, found ") + ContentKindName(name));
+        if (name->GetString().empty())
+            throw ContentError(place + ".name", "expected a name, found an empty string");
+        for (const InputAxisSettings& earlier : *read) {
+            if (earlier.name == name->GetString())
+                throw ContentError(place + ".name", "the axis \"" + earlier.name + "\" is defined twice");
+        }
+        InputAxisSettings axis;
+        axis.name = name->GetString();
+        const auto keys = [&](const char* side) {
+            std::vector<std::string> out;
+            if (!entry->ContainsKey(side))
+                return out;
+            const std::string at = place + "." + side;
+            const JsonNodePtr sideList = entry->Find(side);
+            if (!sideList || !sideList->IsArray())
+                throw ContentError(at, std::string("expected an array, found ") + ContentKindName(sideList));
+            for (int k = 0; k < sideList->Count(); ++k) {
+                const JsonNodePtr& key = sideList->At(k);
+                if (!key || key->type() != JsonType::String) {
+                    throw ContentError(at + "[" + std::to_string(k) + "]",
+                                       std::string("expected a key name, found ") + ContentKindName(key));
+                }
+                out.push_back(key->GetString());
+            }
+            return out;
+        };
+        axis.negative = keys("negative");
+        axis.positive = keys("positive");
+        read->push_back(std::move(axis));
+    }
+    return read;
+}
+}  // namespace
+
 bool ProjectSettings::Load(const std::string& appPackageDir) {
     if (appPackageDir.empty())
         return true;
@@ -60,12 +119,16 @@ bool ProjectSettings::LoadText(std::string_view text, const std::string& fileFor
             names(*root, "tags", std::numeric_limits<int>::max(), false);
         // Unnamed layers are written as empty names.
         std::optional<std::vector<std::string>> layers = names(*root, "layers", kLayerCount, true);
+        std::optional<std::vector<InputAxisSettings>> axes = ReadAxes(*root);
         if (tags)
             tags_ = std::move(*tags);
         if (layers) {
             layers_.fill("");
             std::copy(layers->begin(), layers->end(), layers_.begin());
         }
+        if (axes)
+            axes_ = std::move(*axes);
+        source_ = fileForMessages;
     } catch (const std::exception& e) {
         Log::Error(fileForMessages + ": " + e.what());
         return false;

@@ -1,5 +1,6 @@
 #pragma once
-// Project settings from assets/project.json: the tag list and the 32 named layers.
+// Project settings from assets/project.json: the tag list, the 32 named layers and the input
+// axes.
 
 #include <array>
 #include <string>
@@ -7,6 +8,15 @@
 #include <vector>
 
 namespace platform {
+
+/// One input axis: its value is +1 while a positive key is held, -1 while a negative one is,
+/// 0 with both or neither (DeviceInput). Keys are named as the device input names them
+/// ("Right", "D"); the input checks the names when the engine starts.
+struct InputAxisSettings {
+    std::string name;
+    std::vector<std::string> negative;
+    std::vector<std::string> positive;
+};
 
 class ProjectSettings {
 public:
@@ -19,6 +29,8 @@ public:
     /// Reads the settings from the text of a project file; on any fault logs an error starting
     /// with `fileForMessages` and naming the place, and keeps every setting as it was.
     bool LoadText(std::string_view text, const std::string& fileForMessages);
+    /// The file the settings were last read from ("" while they are the defaults), for messages.
+    const std::string& source() const { return source_; }
 
     const std::vector<std::string>& tags() const { return tags_; }
     bool IsTag(std::string_view tag) const;
@@ -27,9 +39,16 @@ public:
     /// The layer's name, empty for an unnamed or out-of-range layer.
     std::string_view LayerName(int layer) const;
 
+    /// The input axes ("axes"; without one: "Horizontal" from Left/A and Right/D, "Vertical" from
+    /// Down/S and Up/W), in file order, names unique.
+    const std::vector<InputAxisSettings>& axes() const { return axes_; }
+
 private:
     std::vector<std::string> tags_{"None", "Player", "Main"};
     std::array<std::string, kLayerCount> layers_{"Default"};
+    std::vector<InputAxisSettings> axes_{{"Horizontal", {"Left", "A"}, {"Right", "D"}},
+                                         {"Vertical", {"Down", "S"}, {"Up", "W"}}};
+    std::string source_;
 };
 
 /// Static access to the current engine's tags and layers.

@@ -1,5 +1,7 @@
 #include "platform/device/Screen.h"
 
+#include <optional>
+
 namespace platform {
 
 namespace {
@@ -7,6 +9,7 @@ struct ScreenSize {
     int width = 1080;
     int height = 1920;
     int sleepTimeout = Screen::kSystemSetting;
+    std::optional<Rect> safeArea;
 };
 
 ScreenSize& Size() {
@@ -25,6 +28,18 @@ int Screen::height() {
 void Screen::SetResolution(int width, int height) {
     Size().width = width < 1 ? 1 : width;
     Size().height = height < 1 ? 1 : height;
+}
+
+Rect Screen::safeArea() {
+    const ScreenSize& s = Size();
+    return s.safeArea ? *s.safeArea
+                      : Rect(0.0f, 0.0f, static_cast<float>(s.width), static_cast<float>(s.height));
+}
+void Screen::SetSafeArea(const Rect& area) {
+    Size().safeArea = area;
+}
+void Screen::ResetSafeArea() {
+    Size().safeArea.reset();
 }
 
 int Screen::sleepTimeout() {

@@ -11,6 +11,9 @@
 #include "platform/core/Assert.h"
 #include "platform/core/Errors.h"
 #include "platform/core/detail/CallbackScope.h"
+#include "platform/input/DeviceInput.h"
+#include "platform/input/InputDriver.h"
+#include "platform/input/InputState.h"
 #include "platform/io/DataFolderLock.h"
 #include "platform/io/Paths.h"
 #include "platform/net/HttpClient.h"
@@ -113,6 +116,15 @@ Engine::Engine(EngineConfig config) : config_(config), random_(config.randomSeed
     AssetDatabase::Install(assets_.get());
     graphics_ = std::make_unique<GraphicsState>();
     Graphics::Install(graphics_.get());
+    input_ = std::make_unique<InputState>();
+    input_->SetAxes(assets_->settings());
+    inputDriver_ = std::make_unique<InputDriver>(*input_);
+    DeviceInput::Install(input_.get());
+    // The script's actions due in this frame are applied before the sample, so they are seen in it.
+    AddPhaseHook(FramePhase::Input, [this] {
+        inputDriver_->RunDue(time_.realTime);
+        input_->Sample(time_.realTime);
+    });
     sceneLoads_ = std::make_unique<SceneLoadQueue>(*this, *assets_);
     http_ = std::make_unique<HttpClient>(*this);
     http_->SetBundleOpener([](std::string_view bytes) { return Ref<Object>(AssetBundle::FromBytes(bytes)); });
@@ -129,6 +141,9 @@ Engine::~Engine() {
     delayedCalls_.reset();
     Graphics::Install(nullptr);
     graphics_.reset();
+    DeviceInput::Install(nullptr);
+    inputDriver_.reset();
+    input_.reset();
     woken_.clear();
     for (auto& list : passLists_)
         list.clear();

@@ -31,6 +31,8 @@ class AssetDatabase;
 class DataFolderLock;
 class DelayedCallScheduler;
 class HttpClient;
+class InputDriver;
+class InputState;
 struct GraphicsState;
 class IPrefsStore;
 class RoutineScheduler;
@@ -84,6 +86,10 @@ public:
     HttpClient& http() { return *http_; }
     /// This frame's recorded draws (`Graphics`).
     GraphicsState& graphics() { return *graphics_; }
+    /// The device input (`DeviceInput`), sampled in every frame's input phase.
+    InputState& input() { return *input_; }
+    /// The scriptable input: what it posts is seen from the next frame.
+    InputDriver& inputDriver() { return *inputDriver_; }
 
     /// Static load hooks run before the first scene, in registration order. Objects they
     /// create live in the start-up scene.
@@ -294,6 +300,8 @@ private:
     std::unique_ptr<DelayedCallScheduler> delayedCalls_;
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<GraphicsState> graphics_;
+    std::unique_ptr<InputState> input_;
+    std::unique_ptr<InputDriver> inputDriver_;
 };
 
 /// Destroys an object or component in this frame's destruction phase (or the next one when

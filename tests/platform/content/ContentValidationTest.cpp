@@ -176,6 +176,49 @@ TEST_F(ContentValidation, ProjectSettingsOfTheWrongKindAreErrorsAndKeepTheDefaul
     }
 }
 
+TEST_F(ContentValidation, InputAxesOfTheWrongKindAreErrorsAndKeepTheDefaults) {
+    const Case cases[] = {
+        {"not a list", R"({"axes": {}})", "axes: expected an array, found an object"},
+        {"entry not an object", R"({"axes": ["Horizontal"]})", "axes[0]: expected an object, found a string"},
+        {"no name", R"({"axes": [{"positive": ["Up"]}]})", "axes[0].name: expected a string, found nothing"},
+        {"empty name", R"({"axes": [{"name": ""}]})", "axes[0].name: expected a name, found an empty string"},
+        {"twice", R"({"axes": [{"name": "Turn"}, {"name": "Turn"}]})",
+         "axes[1].name: the axis \"Turn\" is defined twice"},
+        {"keys not a list", R"({"axes": [{"name": "Turn", "positive": "Right"}]})",
+         "axes[0].positive: expected an array, found a string"},
+        {"key not a name", R"({"axes": [{"name": "Turn", "negative": ["Left", 3]}]})",
+         "axes[0].negative[1]: expected a key name, found an integer"},
+        {"misspelt setting", R"({"axes": [{"name": "Turn", "postive": ["Right"]}]})",
+         "axes[0].postive: not an axis setting (name, negative, positive)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(dir() / "project.json", c.text);
+        kelmo::test::LogCapture log;
+        AssetDatabase assets(dir().string());
+        EXPECT_TRUE(log.Contains(LogType::Error, "project.json: " + c.message)) << log.Dump();
+        ASSERT_EQ(assets.settings().axes().size(), 2u);
+        EXPECT_EQ(assets.settings().axes()[0].name, "Horizontal");
+        EXPECT_EQ(assets.settings().axes()[1].positive, (std::vector<std::string>{"Up", "W"}));
+    }
+}
+
+TEST_F(ContentValidation, InputAxesAreReadInFileOrder) {
+    WriteFile(
+        dir() / "project.json",
+        R"({"axes": [{"name": "Throttle", "positive": ["Up"]}, {"name": "Turn", "negative": ["Left"]}]})");
+    kelmo::test::LogCapture log;
+    AssetDatabase assets(dir().string());
+    EXPECT_FALSE(assets.settingsRefused()) << log.Dump();
+    const auto& axes = assets.settings().axes();
+    ASSERT_EQ(axes.size(), 2u);
+    EXPECT_EQ(axes[0].name, "Throttle");
+    EXPECT_EQ(axes[0].positive, std::vector<std::string>{"Up"});
+    EXPECT_TRUE(axes[0].negative.empty());
+    EXPECT_EQ(axes[1].name, "Turn");
+    EXPECT_EQ(axes[1].negative, std::vector<std::string>{"Left"});
+}
+
 TEST_F(ContentValidation, TheSceneListTakesOnlySceneNames) {
     const Case cases[] = {
         {"null entry", R"({"scenes": ["S", null]})", "scenes[1]: expected a scene name, found null"},
