@@ -1,6 +1,8 @@
 # Kelmo: the two commands for a fresh machine are `make run` and `make test`.
 NPROC := $(shell nproc 2>/dev/null || echo 4)
 RUN_ARGS ?=
+# The input script `make run` plays (see assets/input/README.md).
+RUN_INPUT ?= assets/input/default.txt
 
 .PHONY: run test bench fuzz deps clean format
 FUZZ_SECONDS ?= 30
@@ -18,7 +20,7 @@ run: deps
 	@cmake --build --preset release -j$(NPROC) --target kelmo >$(RUN_BUILD_LOG) 2>&1 || \
 		{ cat $(RUN_BUILD_LOG); exit 1; }
 	@grep -A3 "warning:" $(RUN_BUILD_LOG) || true
-	@./build/release/app/kelmo $(RUN_ARGS)
+	@./build/release/app/kelmo --input $(RUN_INPUT) $(RUN_ARGS)
 
 test: deps
 	cmake --preset sanitize >/dev/null

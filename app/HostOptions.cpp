@@ -69,6 +69,15 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
                 return std::nullopt;
             }
             options.assetsDir = *v;
+        } else if (arg == "--input") {
+            const std::string* v = value("--input");
+            if (!v)
+                return std::nullopt;
+            if (v->empty()) {
+                error = "--input takes a script file";
+                return std::nullopt;
+            }
+            options.inputScript = *v;
         } else if (arg == "--seed") {
             const std::string* v = value("--seed");
             if (!v)
@@ -122,14 +131,16 @@ std::optional<std::string> ResolveContentFolder(const HostOptions& options,
 }
 
 std::string HostUsage() {
-    return "usage: kelmo [--frames N] [--data-dir DIR] [--assets DIR] [--seed N]\n"
+    return "usage: kelmo [--frames N] [--data-dir DIR] [--assets DIR] [--seed N] [--input FILE]\n"
            "  --frames N      run N frames headless at 60 frames per second, then quit (default 600)\n"
            "  --data-dir DIR  the persistent data folder (default: $KELMO_DATA_DIR, else the user's data "
            "folder)\n"
            "  --assets DIR    the content folder (default: share/kelmo/assets beside the installed program,\n"
            "                  else the source tree's assets folder)\n"
            "  --seed N        replay: seed the random generator with N and start the device clock at\n"
-           "                  2026-01-01 00:00:00 UTC, so two runs with one seed repeat exactly\n";
+           "                  2026-01-01 00:00:00 UTC, so two runs with one seed repeat exactly\n"
+           "  --input FILE    play the input script FILE (timed touches, keys, text, axes; see\n"
+           "                  assets/input/README.md), logging each action as it is applied\n";
 }
 
 }  // namespace kelmo::app

@@ -20,6 +20,9 @@ struct HostOptions {
     /// start 2026-01-01 00:00:00 UTC (offset zero). Without it the generator is seeded at random
     /// and the device clock starts at the system's wall time.
     std::optional<std::uint32_t> seed;
+    /// An input script (--input FILE) that the input driver plays; its format is described in
+    /// platform/input/InputScript.h and assets/input/README.md.
+    std::optional<std::string> inputScript;
     bool showHelp = false;
 };
 

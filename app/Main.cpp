@@ -3,7 +3,8 @@
 //
 // Exit codes: 0 when the session ran (also when a signal ended it, through the close path, or
 // stopped it before start-up), 1 when it cannot start (the data folder or its store cannot be
-// used, no content, a boot scene that does not load), 2 for a malformed command line.
+// used, no content, a boot scene that does not load), 2 for a malformed command line (an input
+// script that cannot be read or has a malformed line included).
 
 #include <signal.h>
 
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <system_error>
@@ -22,6 +24,8 @@
 #include "platform/content/SceneLoadQueue.h"
 #include "platform/core/Time.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/InputDriver.h"
+#include "platform/input/InputScript.h"
 #include "platform/io/Paths.h"
 #include "platform/scene/Scene.h"
 #include "runtime/lifecycle/LoadHooks.h"
@@ -76,6 +80,14 @@ int main(int argc, char** argv) {
         std::printf("%s", kelmo::app::HostUsage().c_str());
         return 0;
     }
+    std::optional<platform::InputScript> inputScript;
+    if (options->inputScript) {
+        inputScript = platform::InputScript::Load(*options->inputScript, error);
+        if (!inputScript) {
+            std::fprintf(stderr, "kelmo: --input: %s\n", error.c_str());
+            return 2;
+        }
+    }
     auto content = kelmo::app::ResolveContentFolder(
         *options, kelmo::app::ContentFolderCandidates(ExecutablePath(), KELMO_ASSETS_DIR), error);
     if (!content) {
@@ -119,6 +131,8 @@ int main(int argc, char** argv) {
     }
     const std::string bootScene = bootScenes.front();
 
+    if (inputScript)
+        engine->inputDriver().Play(std::move(*inputScript));
     VeskaEngine::RegisterLoadHooks(*engine);
     engine->Boot();
     kelmo::app::ReportStartUpJobs();

@@ -23,6 +23,9 @@ TEST(HostOptions, ParsesFramesDataDirAssetsAndSeed) {
     EXPECT_FALSE(defaults->assetsDir);
     EXPECT_FALSE(defaults->seed);
     EXPECT_EQ(ParseHostOptions({"--seed", "0"}, error)->seed, 0u);
+    EXPECT_FALSE(defaults->inputScript);
+    EXPECT_EQ(ParseHostOptions({"--input", "a.txt"}, error)->inputScript, "a.txt");
+    EXPECT_EQ(ParseHostOptions({"--input", "a.txt", "--input", "b.txt"}, error)->inputScript, "b.txt");
 }
 
 TEST(HostOptions, ContentIsLookedForInTheInstalledLayoutThenTheDevelopmentFolder) {
@@ -58,6 +61,8 @@ TEST(HostOptions, RefusesMalformedArguments) {
         {"--seed", "4294967296"},
         {"--seed", "12x"},
         {"--seed", ""},
+        {"--input"},
+        {"--input", ""},
     };
     for (const auto& args : cases) {
         std::string error;

@@ -228,6 +228,31 @@ TEST(HostStartUp, ContentThatDoesNotLoadStopsWithOneErrorNamingFileAndPlace) {
     }
 }
 
+TEST(HostStartUp, AnInputScriptPlaysWithEachActionLoggedAndABadOneStopsTheStart) {
+    TempFolder dir("kelmo-host-");
+    const fs::path script = fs::path(dir.path()) / "input.txt";
+    std::ofstream(script, std::ios::binary) << "# two actions\n0.1 tap 0 540 960\n0.2 key-press Escape\n";
+    Kelmo run(Args(dir.path(), 30, {"--input", script.string()}));
+    EXPECT_EQ(run.Wait(), 0);
+    const std::string output = run.output();
+    EXPECT_TRUE(Contains(output, "input: 0.10 s: tap 0 540 960 (" + script.string() + ":2)")) << output;
+    EXPECT_TRUE(Contains(output, "input: 0.20 s: key-press Escape (" + script.string() + ":3)")) << output;
+
+    // The default script of `make run` is well formed.
+    Kelmo defaults(Args(dir.path(), 1, {"--input", std::string(KELMO_SOURCE_ASSETS) + "/input/default.txt"}));
+    EXPECT_EQ(defaults.Wait(), 0) << defaults.output();
+
+    std::ofstream(script, std::ios::binary) << "0.1 tap 0 540\n";
+    Kelmo bad(Args(dir.path(), 30, {"--input", script.string()}));
+    EXPECT_EQ(bad.Wait(), 2);
+    EXPECT_TRUE(Contains(bad.output(), "kelmo: --input: " + script.string() +
+                                           ":1: 'tap' takes 3 values (finger x y), found 2"))
+        << bad.output();
+    Kelmo missing(Args(dir.path(), 30, {"--input", (fs::path(dir.path()) / "none.txt").string()}));
+    EXPECT_EQ(missing.Wait(), 2);
+    EXPECT_TRUE(Contains(missing.output(), "none.txt: cannot be read")) << missing.output();
+}
+
 TEST(HostStartUp, ContentIsFoundBesideTheInstalledProgramOrWhereAssetsSays) {
     TempFolder prefix("kelmo-install-");
     fs::create_directories(fs::path(prefix.path()) / "bin");
