@@ -1,7 +1,6 @@
 #include "platform/input/InputState.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/content/ProjectSettings.h"
 #include "platform/core/Log.h"
