@@ -92,6 +92,14 @@ bool Mixer::GetParameter(std::string_view name, float& decibels) const {
 }
 
 Ref<MixerGroup> Mixer::AddGroup(std::string name, const Ref<MixerGroup>& parent, std::string fader) {
+    Ref<MixerGroup> made = BuildGroup(std::move(name), parent, std::move(fader));
+    // Listed like content's groups, so that a copy of the mixer has it too.
+    if (made)
+        groupEntries_.push_back(GroupEntry{made->name(), parent ? parent->name() : "", made->fader_});
+    return made;
+}
+
+Ref<MixerGroup> Mixer::BuildGroup(std::string name, const Ref<MixerGroup>& parent, std::string fader) {
     if (name.empty() || FindGroup(name)) {
         Log::Error("Mixer " + Quoted(this->name()) + ": cannot add a group named " + Quoted(name) +
                        (name.empty() ? "" : ", which it holds already"),
@@ -164,7 +172,7 @@ void Mixer::OnAfterRead() {
                            this);
             }
         }
-        AddGroup(entry.name, parent, entry.fader);
+        BuildGroup(entry.name, parent, entry.fader);
     }
 }
 

@@ -107,6 +107,7 @@ protected:
     void OnAfterRead() override;
 
 private:
+    Ref<MixerGroup> BuildGroup(std::string name, const Ref<MixerGroup>& parent, std::string fader);
     Parameter* FindParameter(std::string_view name);
     const Parameter* FindParameter(std::string_view name) const;
 

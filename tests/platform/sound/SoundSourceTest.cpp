@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/content/Instantiate.h"
 #include "platform/core/Time.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/SceneObject.h"
@@ -259,6 +260,22 @@ TEST_F(MixerLevels, GroupsAreFoundByNameAndRefuseBadParents) {
     EXPECT_EQ(voices->faderParameter(), "");
     EXPECT_TRUE(
         h.log().Contains(LogType::Error, "'VoiceVolume' of group 'Voices' is not an exposed parameter"));
+}
+
+TEST_F(MixerLevels, ACopyHasItsOwnParametersAndGroups) {
+    mixer->SetParameter("MusicVolume", -12.0f);
+    Ref<Mixer> copy = Instantiate(mixer);
+    ASSERT_TRUE(copy);
+    float db = 0.0f;
+    EXPECT_TRUE(copy->GetParameter("MusicVolume", db));
+    EXPECT_EQ(db, -12.0f);
+    Ref<MixerGroup> copiedMusic = copy->FindGroup("Music");
+    ASSERT_TRUE(copiedMusic);
+    EXPECT_NE(copiedMusic, music);
+    EXPECT_EQ(copiedMusic->parent(), copy->FindGroup("Master"));
+    copy->SetParameter("MusicVolume", 0.0f);
+    EXPECT_NEAR(copiedMusic->gain(), 1.0f, kEps);
+    EXPECT_NEAR(music->gain(), 0.2512f, kEps);  // the original keeps its own faders
 }
 
 TEST(SoundListener, ASecondActiveListenerWarnsAndTheFirstStaysTheEar) {
