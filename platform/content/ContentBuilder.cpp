@@ -447,7 +447,8 @@ Object* ContentBuilder::ResolveReference(const JsonNode& node, const ValueType& 
         return adapted;
     }
     if (node.ContainsKey("asset")) {
-        RequireKnownKeys(node, {{"asset", "an asset path"}, {"component", "a type name"}}, place);
+        RequireKnownKeys(
+            node, {{"asset", "an asset path"}, {"component", "a type name"}, {"part", "a part name"}}, place);
         JsonNodePtr asset = node.Find("asset");
         if (asset->type() != JsonType::String)
             Expected(place + ".asset", "an asset path", asset);
@@ -455,6 +456,15 @@ Object* ContentBuilder::ResolveReference(const JsonNode& node, const ValueType& 
         if (!loaded)
             throw ContentError(place, "dangling reference to asset " + Quoted(asset->GetString()));
         Object* adapted = loaded;
+        if (JsonNodePtr part = node.Find("part")) {
+            if (part->type() != JsonType::String)
+                Expected(place + ".part", "a part name", part);
+            auto* data = dynamic_cast<DataAsset*>(loaded);
+            adapted = data ? data->FindPart(part->GetString()) : nullptr;
+            if (!adapted)
+                throw ContentError(place, "asset " + Quoted(asset->GetString()) + " holds no part " +
+                                              Quoted(part->GetString()));
+        }
         if (JsonNodePtr component = node.Find("component")) {
             if (component->type() != JsonType::String)
                 Expected(place + ".component", "a type name", component);

@@ -6,6 +6,7 @@
 // written.
 
 #include <string>
+#include <string_view>
 
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
@@ -30,6 +31,13 @@ public:
     /// Run the serialization hooks (before the fields are written, after they were read).
     void BeforeSerialize() { OnBeforeWrite(); }
     void AfterDeserialize() { OnAfterRead(); }
+
+    /// A named object this asset holds, for content's `{"asset": path, "part": name}`
+    /// references (a mixer's groups); null when it holds none of that name.
+    virtual Object* FindPart(std::string_view name) {
+        (void)name;
+        return nullptr;
+    }
 
 protected:
     virtual void OnEnable() {}

@@ -11,6 +11,7 @@
 #include "platform/core/Assert.h"
 #include "platform/core/Errors.h"
 #include "platform/core/detail/CallbackScope.h"
+#include "platform/device/DeviceState.h"
 #include "platform/input/DeviceInput.h"
 #include "platform/input/InputDriver.h"
 #include "platform/input/InputState.h"
@@ -26,6 +27,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
+#include "platform/sound/SoundSystem.h"
 
 namespace platform {
 
@@ -128,6 +130,11 @@ Engine::Engine(EngineConfig config) : config_(config), random_(config.randomSeed
     sceneLoads_ = std::make_unique<SceneLoadQueue>(*this, *assets_);
     http_ = std::make_unique<HttpClient>(*this);
     http_->SetBundleOpener([](std::string_view bytes) { return Ref<Object>(AssetBundle::FromBytes(bytes)); });
+    sound_ = std::make_unique<SoundSystem>();
+    SoundSystem::Install(sound_.get());
+    device_ = std::make_unique<DeviceState>();
+    DeviceState::Install(device_.get());
+    AddPhaseHook(FramePhase::Audio, [this] { sound_->Advance(time_.unscaledDeltaTime); });
     AddPhaseHook(FramePhase::Network, [this] { http_->Poll(); });
     AddPhaseHook(FramePhase::AsyncLoads, [this] { sceneLoads_->AdvanceAsync(); });
     AddPhaseHook(FramePhase::SceneLoads, [this] { sceneLoads_->CompleteRequests(); });
@@ -155,6 +162,10 @@ Engine::~Engine() {
     unloadedScenes_.clear();
     survivor_.reset();
     graveyard_.clear();
+    SoundSystem::Install(nullptr);
+    sound_.reset();
+    DeviceState::Install(nullptr);
+    device_.reset();
     sceneLoads_.reset();
     assets_.reset();
     AssetDatabase::Install(nullptr);
@@ -261,6 +272,7 @@ void Engine::RunFrame() {
     RunPhase(FramePhase::Tweens);
     RunPhase(FramePhase::Animation);
     RunPass<&Component::OnLateFrame>(kLateFramePass);
+    RunPhase(FramePhase::Audio);
     RunPhase(FramePhase::UIEvents);
     RunPhase(FramePhase::Network);
     RunPhase(FramePhase::AsyncLoads);

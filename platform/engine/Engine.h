@@ -5,8 +5,8 @@
 //
 // One frame: input sampled → start pass → physics steps (0..n of `fixedStep`), each:
 // OnPhysicsStep, physics, trigger callbacks → OnFrame → delayed calls → routines resumed →
-// tweens → animators and navigation → OnLateFrame → UI events, network poll, asynchronous
-// loads → end-of-frame waits → deferred destruction (repeated until nothing is pending) →
+// tweens → animators and navigation → OnLateFrame → sound playback → UI events, network poll,
+// asynchronous loads → end-of-frame waits → deferred destruction (repeated until nothing is pending) →
 // scene loads that complete this frame.
 
 #include <cstdint>
@@ -30,6 +30,7 @@ class Component;
 class AssetDatabase;
 class DataFolderLock;
 class DelayedCallScheduler;
+struct DeviceState;
 class HttpClient;
 class InputDriver;
 class InputState;
@@ -39,6 +40,7 @@ class RoutineScheduler;
 class SceneLoadQueue;
 class Scene;
 class SceneObject;
+class SoundSystem;
 
 struct EngineConfig {
     /// Seconds per frame of the fixed-step clock.
@@ -90,6 +92,10 @@ public:
     InputState& input() { return *input_; }
     /// The scriptable input: what it posts is seen from the next frame.
     InputDriver& inputDriver() { return *inputDriver_; }
+    /// The sound sources and listeners; playback advances in every frame's audio phase.
+    SoundSystem& sound() { return *sound_; }
+    /// The headless device: opened addresses, its description, vibrations, the native bridge.
+    DeviceState& device() { return *device_; }
 
     /// Static load hooks run before the first scene, in registration order. Objects they
     /// create live in the start-up scene.
@@ -302,6 +308,8 @@ private:
     std::unique_ptr<GraphicsState> graphics_;
     std::unique_ptr<InputState> input_;
     std::unique_ptr<InputDriver> inputDriver_;
+    std::unique_ptr<SoundSystem> sound_;
+    std::unique_ptr<DeviceState> device_;
 };
 
 /// Destroys an object or component in this frame's destruction phase (or the next one when

@@ -33,6 +33,7 @@ enum class FramePhase {
     Routines,
     Tweens,
     Animation,
+    Audio,  // after OnLateFrame and the camera rig: sound playback advanced
     UIEvents,
     Network,
     AsyncLoads,

@@ -1,0 +1,25 @@
+#include "platform/device/DeviceInfo.h"
+
+#include <utility>
+
+#include "platform/device/DeviceState.h"
+
+namespace platform {
+
+const std::string& DeviceInfo::operatingSystem() {
+    return DeviceState::Current().operatingSystem;
+}
+
+void DeviceInfo::SetOperatingSystem(std::string description) {
+    DeviceState::Current().operatingSystem = std::move(description);
+}
+
+void DeviceInfo::Vibrate() {
+    ++DeviceState::Current().vibrations;
+}
+
+int DeviceInfo::vibrationCount() {
+    return DeviceState::Current().vibrations;
+}
+
+}  // namespace platform
