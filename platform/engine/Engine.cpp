@@ -23,6 +23,8 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
+#include "platform/ui/UiEventSystem.h"
+#include "platform/ui/UiState.h"
 
 namespace platform {
 
@@ -116,6 +118,9 @@ Engine::Engine(EngineConfig config) : config_(config), random_(config.randomSeed
     sceneLoads_ = std::make_unique<SceneLoadQueue>(*this, *assets_);
     http_ = std::make_unique<HttpClient>(*this);
     http_->SetBundleOpener([](std::string_view bytes) { return Ref<Object>(AssetBundle::FromBytes(bytes)); });
+    ui_ = std::make_unique<UiState>();
+    UiState::Install(ui_.get());
+    AddPhaseHook(FramePhase::UIEvents, [] { UiEventSystem::RunUiPhase(); });
     AddPhaseHook(FramePhase::Network, [this] { http_->Poll(); });
     AddPhaseHook(FramePhase::AsyncLoads, [this] { sceneLoads_->AdvanceAsync(); });
     AddPhaseHook(FramePhase::SceneLoads, [this] { sceneLoads_->CompleteRequests(); });
@@ -129,6 +134,7 @@ Engine::~Engine() {
     delayedCalls_.reset();
     Graphics::Install(nullptr);
     graphics_.reset();
+    UiState::Install(nullptr);
     woken_.clear();
     for (auto& list : passLists_)
         list.clear();

@@ -37,6 +37,7 @@ class RoutineScheduler;
 class SceneLoadQueue;
 class Scene;
 class SceneObject;
+struct UiState;
 
 struct EngineConfig {
     /// Seconds per frame of the fixed-step clock.
@@ -294,6 +295,7 @@ private:
     std::unique_ptr<DelayedCallScheduler> delayedCalls_;
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<GraphicsState> graphics_;
+    std::unique_ptr<UiState> ui_;
 };
 
 /// Destroys an object or component in this frame's destruction phase (or the next one when
