@@ -9,6 +9,8 @@
 namespace platform {
 
 RectTransform* RectTransform::parentRect() const {
+    if (!isAttached())
+        return nullptr;
     const SceneObject* parent = sceneObject().parent();
     if (!parent)
         return nullptr;
@@ -29,7 +31,7 @@ Vector2 RectTransform::AnchorReference() const {
 }
 
 void RectTransform::ResolvePending() const {
-    if (!pending_ || !sceneObject().scene())
+    if (!pending_ || !isAttached() || !sceneObject().scene())
         return;
     pending_ = false;
     // Moved since the read (a copy placed at a pose, say): the move wins.
@@ -47,6 +49,8 @@ void RectTransform::PlaceAt(Vector2 anchoredPosition) {
 }
 
 Vector2 RectTransform::anchoredPosition() const {
+    if (!isAttached())
+        return anchoredPosition_;
     if (pending_) {
         ResolvePending();
         if (pending_)
@@ -59,7 +63,7 @@ Vector2 RectTransform::anchoredPosition() const {
 template <class F>
 void RectTransform::ChangeRect(F&& change) {
     ResolvePending();
-    if (pending_) {
+    if (pending_ || !isAttached()) {
         // Not in a scene yet: the designer position is applied once it is.
         change();
         return;
@@ -97,6 +101,13 @@ void RectTransform::SetAnchorMax(Vector2 anchor) {
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 position) {
+    if (!isAttached()) {
+        // Set in an initialiser: placed once the object is in a scene, as a designer value.
+        anchoredPosition_ = position;
+        pending_ = true;
+        localPositionAtRead_ = Vector3();
+        return;
+    }
     ResolvePending();
     if (pending_) {
         anchoredPosition_ = position;

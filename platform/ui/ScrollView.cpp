@@ -82,7 +82,9 @@ void ScrollView::OnDragStart(const PointerEvent& event) {
     dragging_ = false;
     if (!content_ || !view || !isActiveAndEnabled())
         return;
-    if (!UiGeometry::ScreenToLocalPointInRect(*view, event.position, event.pressCamera, dragStartPointer_))
+    // From where the press began, so the content keeps under the finger across the threshold.
+    if (!UiGeometry::ScreenToLocalPointInRect(*view, event.pressPosition, event.pressCamera,
+                                              dragStartPointer_))
         return;
     dragStartContent_ = content_->anchoredPosition();
     dragging_ = true;

@@ -37,11 +37,8 @@ void Send(const Ref<Component>& handler, F&& call) {
 InputSource& UiInputModule::input() {
     if (InputSource* source = inputOverride_.Get())
         return *source;
-    if (!defaultInput_) {
-        defaultInput_ = sceneObject().FindComponent<InputSource>();
-        if (!defaultInput_)
-            defaultInput_ = sceneObject().AddComponent<InputSource>();
-    }
+    if (!defaultInput_)
+        defaultInput_ = sceneObject().AddComponent<InputSource>();
     return *defaultInput_;
 }
 

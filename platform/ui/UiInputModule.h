@@ -1,8 +1,8 @@
 #pragma once
 // UiInputModule: turns touches into pointer events for the event system on its object. Each
 // frame it reads `touchCount()` once and `GetTouch(i)` once for each touch, from its input
-// source: the override when one is set and live, else an InputSource component on its own
-// object (added when it first needs one).
+// source: the override when one is set and live, else a plain InputSource component (the
+// device's touches) that it adds to its own object when it first needs one.
 //
 // Per finger:
 // - Began: the hit target under the touch is found (UiEventSystem::HitTest); the press, click,
