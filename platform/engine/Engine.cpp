@@ -28,6 +28,8 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/sound/SoundSystem.h"
+#include "platform/ui/UiEventSystem.h"
+#include "platform/ui/UiState.h"
 
 namespace platform {
 
@@ -135,6 +137,9 @@ Engine::Engine(EngineConfig config) : config_(config), random_(config.randomSeed
     device_ = std::make_unique<DeviceState>();
     DeviceState::Install(device_.get());
     AddPhaseHook(FramePhase::Audio, [this] { sound_->Advance(time_.unscaledDeltaTime); });
+    ui_ = std::make_unique<UiState>();
+    UiState::Install(ui_.get());
+    AddPhaseHook(FramePhase::UIEvents, [] { UiEventSystem::RunUiPhase(); });
     AddPhaseHook(FramePhase::Network, [this] { http_->Poll(); });
     AddPhaseHook(FramePhase::AsyncLoads, [this] { sceneLoads_->AdvanceAsync(); });
     AddPhaseHook(FramePhase::SceneLoads, [this] { sceneLoads_->CompleteRequests(); });
@@ -151,6 +156,7 @@ Engine::~Engine() {
     DeviceInput::Install(nullptr);
     inputDriver_.reset();
     input_.reset();
+    UiState::Install(nullptr);
     woken_.clear();
     for (auto& list : passLists_)
         list.clear();

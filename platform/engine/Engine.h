@@ -41,6 +41,7 @@ class SceneLoadQueue;
 class Scene;
 class SceneObject;
 class SoundSystem;
+struct UiState;
 
 struct EngineConfig {
     /// Seconds per frame of the fixed-step clock.
@@ -310,6 +311,7 @@ private:
     std::unique_ptr<InputDriver> inputDriver_;
     std::unique_ptr<SoundSystem> sound_;
     std::unique_ptr<DeviceState> device_;
+    std::unique_ptr<UiState> ui_;
 };
 
 /// Destroys an object or component in this frame's destruction phase (or the next one when

@@ -39,6 +39,9 @@ public:
             ThrowNotAttached();
         return *owner_;
     }
+    /// True once the component is attached to an object (false inside an AddComponent
+    /// initialiser).
+    bool isAttached() const { return owner_ != nullptr; }
     /// The object's transform (defined in SceneObject.h, where the object is complete).
     inline Transform& transform() const;
 

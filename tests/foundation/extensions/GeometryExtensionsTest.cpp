@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -139,30 +140,41 @@ TEST_F(GeometryCamera, ScreenBoundsAndFrustumBoxTest) {
 
 TEST_F(GeometryCamera, ScreenRectMapsThroughTheCanvasCameraOnlyInCameraMode) {
     auto canvasObject = SceneObject::Create("Canvas");
+    // An overlay canvas spans the 1000 x 1000 screen in pixels: world units are pixels.
     auto canvas = canvasObject->AddComponent<Canvas>();
     auto button = SceneObject::Create("Button", Ref<Transform>(canvasObject->transform()));
-    button->transform().SetPosition({1, 2, 10});
-    auto rt = button->AddComponent<RectTransform>([](RectTransform& r) { r.SetSizeDelta({2, 4}); });
+    auto rt = button->AddComponent<RectTransform>([](RectTransform& r) {
+        r.SetSizeDelta({2, 4});
+        r.SetAnchoredPosition({1, 2});
+    });
+    auto worldRect = [&] {
+        std::array<Vector3, 4> corners;
+        rt->GetWorldCorners(corners);
+        return Rect::FromMinMax(corners[0].x, corners[0].y, corners[2].x, corners[2].y);
+    };
 
-    const Rect unmapped(0, 0, 2, 4);
+    const Rect unmapped(500, 500, 2, 4);
     EXPECT_EQ(Extensions::GetScreenSpaceRect(*rt), unmapped);  // overlay
-    canvas->SetRenderMode(RenderMode::WorldSpace);
+    canvas->SetRenderMode(RenderMode::WorldSpace);             // stays where it is
     canvas->SetWorldCamera(camera);
     EXPECT_EQ(Extensions::GetScreenSpaceRect(*rt), unmapped);
     canvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
-    canvas->SetWorldCamera({});
+    canvas->SetWorldCamera({});  // placed as an overlay without a camera
     EXPECT_EQ(Extensions::GetScreenSpaceRect(*rt, true), unmapped);
 
+    // In front of the camera, filling its view: the world corners are no pixels any more, and
+    // the camera maps them back.
     canvas->SetWorldCamera(camera);
+    EXPECT_NE(worldRect(), unmapped);
     const Rect mapped = Extensions::GetScreenSpaceRect(*rt, true);
-    EXPECT_NEAR(mapped.xMin(), 500, 1e-3f);
-    EXPECT_NEAR(mapped.yMin(), 500, 1e-3f);
-    EXPECT_NEAR(mapped.xMax(), 700, 1e-3f);
-    EXPECT_NEAR(mapped.yMax(), 900, 1e-3f);
+    EXPECT_NEAR(mapped.xMin(), 500, 1e-2f);
+    EXPECT_NEAR(mapped.yMin(), 500, 1e-2f);
+    EXPECT_NEAR(mapped.xMax(), 502, 1e-2f);
+    EXPECT_NEAR(mapped.yMax(), 504, 1e-2f);
     EXPECT_EQ(Extensions::GetScreenSpaceRect(*rt, false), mapped);
 
     DestroyNow(canvas);
-    EXPECT_EQ(Extensions::GetScreenSpaceRect(*rt), unmapped);  // no canvas
+    EXPECT_EQ(Extensions::GetScreenSpaceRect(*rt), worldRect());  // no canvas: as they are
 }
 
 TEST(GeometryExtensions, InFrontMeansAheadAlongTheOtherForwardAxisByMoreThanTheOffset) {

@@ -1,0 +1,3 @@
+#include "platform/ui/RectMask.h"
+
+KELMO_REGISTER_TYPE(platform::RectMask)

@@ -1,0 +1,3 @@
+#include "platform/ui/UiSprite.h"
+
+KELMO_REGISTER_TYPE(platform::UiSprite)
