@@ -14,4 +14,20 @@ TouchRecord InputSource::GetTouch(int index) const {
     return DeviceInput::GetTouch(index);
 }
 
+Vector2 InputSource::mousePosition() const {
+    return DeviceInput::mousePosition();
+}
+
+bool InputSource::IsMouseButtonHeld(MouseButton button) const {
+    return DeviceInput::IsMouseButtonHeld(button);
+}
+
+bool InputSource::MouseButtonWentDown(MouseButton button) const {
+    return DeviceInput::MouseButtonWentDown(button);
+}
+
+bool InputSource::MouseButtonWentUp(MouseButton button) const {
+    return DeviceInput::MouseButtonWentUp(button);
+}
+
 }  // namespace platform

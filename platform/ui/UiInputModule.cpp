@@ -47,9 +47,7 @@ void UiInputModule::Process(UiEventSystem& system) {
     for (Pointer& p : pointers_)
         p.seen = false;
     InputSource& source = input();
-    const int count = source.touchCount();
-    for (int i = 0; i < count; ++i) {
-        const TouchRecord touch = source.GetTouch(i);
+    auto handle = [&](const TouchRecord& touch) {
         Pointer* pointer = nullptr;
         for (Pointer& p : pointers_)
             if (p.event.fingerId == touch.fingerId)
@@ -58,10 +56,10 @@ void UiInputModule::Process(UiEventSystem& system) {
             if (pointer)
                 Finish(*pointer, pointer->last, false);
             Press(touch);
-            continue;
+            return;
         }
         if (!pointer)
-            continue;
+            return;
         pointer->seen = true;
         pointer->event.tapCount = touch.tapCount;
         switch (touch.phase) {
@@ -77,6 +75,30 @@ void UiInputModule::Process(UiEventSystem& system) {
             case TouchPhase::Began:
                 Finish(*pointer, touch.position, false);
                 break;
+        }
+    };
+    const int count = source.touchCount();
+    for (int i = 0; i < count; ++i)
+        handle(source.GetTouch(i));
+    // Without touches, the left mouse button is a pointer of its own.
+    if (count == 0) {
+        TouchRecord mouse;
+        mouse.fingerId = kMousePointerId;
+        mouse.position = source.mousePosition();
+        mouse.tapCount = 1;
+        const bool down = source.MouseButtonWentDown(MouseButton::Left);
+        const bool up = source.MouseButtonWentUp(MouseButton::Left);
+        const bool held = source.IsMouseButtonHeld(MouseButton::Left);
+        if (down) {
+            mouse.phase = TouchPhase::Began;
+            handle(mouse);
+        }
+        if (up) {
+            mouse.phase = TouchPhase::Ended;
+            handle(mouse);
+        } else if (held && !down) {
+            mouse.phase = TouchPhase::Moved;
+            handle(mouse);
         }
     }
     for (Pointer& p : pointers_)

@@ -35,6 +35,10 @@ class UiInputModule : public Component {
 public:
     UiInputModule() = default;
 
+    /// The pointer id of the left mouse button, which the module reads as a pointer of its own
+    /// in frames without touches (fingers have ids from 0).
+    static constexpr int kMousePointerId = -1;
+
     /// The source read instead of the default one (empty: none).
     const Ref<InputSource>& inputOverride() const { return inputOverride_; }
     void SetInputOverride(Ref<InputSource> source) { inputOverride_ = std::move(source); }

@@ -336,3 +336,28 @@ TEST_F(UiEvents, WiredClicksCallNamedMethodsWithTheirArguments) {
     EXPECT_EQ(h.log().Count(LogType::Error), 2u) << h.log().Dump();
     EXPECT_TRUE(h.log().Contains(LogType::Error, "Missing")) << h.log().Dump();
 }
+
+TEST_F(UiEvents, TheLeftMouseButtonClicksLikeATouchWhenNoFingerIsDown) {
+    Scenes::FindFirstActive<UiInputModule>()->SetInputOverride({});
+    InputDriver& driver = h.engine().inputDriver();
+    driver.MoveMouse({540, 960});
+    driver.MouseDown(MouseButton::Left);
+    h.Step(2);
+    EXPECT_EQ(clicks, 0);
+    driver.MouseUp(MouseButton::Left);
+    h.Step(2);
+    EXPECT_EQ(clicks, 1);
+    // Pressed on the button, released elsewhere: no click; the right button clicks nothing.
+    driver.MouseDown(MouseButton::Left);
+    h.Step(2);
+    driver.MoveMouse({900, 960});
+    h.Step(2);
+    driver.MouseUp(MouseButton::Left);
+    h.Step(2);
+    driver.MoveMouse({540, 960});
+    driver.MouseDown(MouseButton::Right);
+    h.Step(2);
+    driver.MouseUp(MouseButton::Right);
+    h.Step(2);
+    EXPECT_EQ(clicks, 1);
+}
