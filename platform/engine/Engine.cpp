@@ -5,6 +5,7 @@
 #include <typeindex>
 #include <typeinfo>
 
+#include "platform/anim/AnimationSystem.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/Resources.h"
 #include "platform/content/SceneLoadQueue.h"
@@ -113,6 +114,9 @@ Engine::Engine(EngineConfig config) : config_(config), random_(config.randomSeed
     AssetDatabase::Install(assets_.get());
     graphics_ = std::make_unique<GraphicsState>();
     Graphics::Install(graphics_.get());
+    animation_ = std::make_unique<AnimationSystem>();
+    AnimationSystem::Install(animation_.get());
+    AddPhaseHook(FramePhase::Animation, [this] { animation_->Step(); });
     sceneLoads_ = std::make_unique<SceneLoadQueue>(*this, *assets_);
     http_ = std::make_unique<HttpClient>(*this);
     http_->SetBundleOpener([](std::string_view bytes) { return Ref<Object>(AssetBundle::FromBytes(bytes)); });
@@ -129,6 +133,8 @@ Engine::~Engine() {
     delayedCalls_.reset();
     Graphics::Install(nullptr);
     graphics_.reset();
+    AnimationSystem::Install(nullptr);
+    animation_.reset();
     woken_.clear();
     for (auto& list : passLists_)
         list.clear();

@@ -32,6 +32,7 @@ class DataFolderLock;
 class DelayedCallScheduler;
 class HttpClient;
 struct GraphicsState;
+class AnimationSystem;
 class IPrefsStore;
 class RoutineScheduler;
 class SceneLoadQueue;
@@ -84,6 +85,8 @@ public:
     HttpClient& http() { return *http_; }
     /// This frame's recorded draws (`Graphics`).
     GraphicsState& graphics() { return *graphics_; }
+    /// Advances animators and clip players in the animation phase.
+    AnimationSystem& animation() { return *animation_; }
 
     /// Static load hooks run before the first scene, in registration order. Objects they
     /// create live in the start-up scene.
@@ -294,6 +297,7 @@ private:
     std::unique_ptr<DelayedCallScheduler> delayedCalls_;
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<GraphicsState> graphics_;
+    std::unique_ptr<AnimationSystem> animation_;
 };
 
 /// Destroys an object or component in this frame's destruction phase (or the next one when
