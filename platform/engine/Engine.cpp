@@ -5,6 +5,7 @@
 #include <typeindex>
 #include <typeinfo>
 
+#include "platform/anim/AnimationSystem.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/Resources.h"
 #include "platform/content/SceneLoadQueue.h"
@@ -129,6 +130,9 @@ Engine::Engine(EngineConfig config) : config_(config), random_(config.randomSeed
         inputDriver_->RunDue(time_.realTime);
         input_->Sample(time_.realTime);
     });
+    animation_ = std::make_unique<AnimationSystem>();
+    AnimationSystem::Install(animation_.get());
+    AddPhaseHook(FramePhase::Animation, [this] { animation_->Step(); });
     sceneLoads_ = std::make_unique<SceneLoadQueue>(*this, *assets_);
     http_ = std::make_unique<HttpClient>(*this);
     http_->SetBundleOpener([](std::string_view bytes) { return Ref<Object>(AssetBundle::FromBytes(bytes)); });
@@ -157,6 +161,8 @@ Engine::~Engine() {
     inputDriver_.reset();
     input_.reset();
     UiState::Install(nullptr);
+    AnimationSystem::Install(nullptr);
+    animation_.reset();
     woken_.clear();
     for (auto& list : passLists_)
         list.clear();

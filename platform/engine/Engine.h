@@ -35,6 +35,7 @@ class HttpClient;
 class InputDriver;
 class InputState;
 struct GraphicsState;
+class AnimationSystem;
 class IPrefsStore;
 class RoutineScheduler;
 class SceneLoadQueue;
@@ -97,6 +98,8 @@ public:
     SoundSystem& sound() { return *sound_; }
     /// The headless device: opened addresses, its description, vibrations, the native bridge.
     DeviceState& device() { return *device_; }
+    /// Advances animators and clip players in the animation phase.
+    AnimationSystem& animation() { return *animation_; }
 
     /// Static load hooks run before the first scene, in registration order. Objects they
     /// create live in the start-up scene.
@@ -312,6 +315,7 @@ private:
     std::unique_ptr<SoundSystem> sound_;
     std::unique_ptr<DeviceState> device_;
     std::unique_ptr<UiState> ui_;
+    std::unique_ptr<AnimationSystem> animation_;
 };
 
 /// Destroys an object or component in this frame's destruction phase (or the next one when
