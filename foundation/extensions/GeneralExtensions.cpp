@@ -49,18 +49,9 @@ void CallIfAlive(const DInvokedFunction& method) {
 
 }  // namespace
 
-// g++ 12 at -O2 reports a false -Wrestrict inside the inlined `"text" + std::string&&` (a fault
-// of that release's string code, not of this one); it is silenced here only.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
 std::string ToRGBHash(platform::Color colour) {
     return "#" + ChannelHex(colour.r) + ChannelHex(colour.g) + ChannelHex(colour.b);
 }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 bool Is(const platform::TypeInfo& target, const platform::TypeInfo& type) {
     for (const platform::TypeInfo* base = target.base; base; base = base->base) {
