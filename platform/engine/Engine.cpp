@@ -103,12 +103,7 @@ Engine::Engine(EngineConfig config) : config_(config), random_(config.randomSeed
         }
     } catch (...) {
         // No destructor runs for a constructor that throws: undo what was installed.
-        if (settableClock_)
-            Clock::Install(nullptr);
-        Random::Install(nullptr);
-        Time::Install(nullptr);
-        Log::Install(nullptr);
-        g_current = nullptr;
+        UninstallCoreServices();
         throw;
     }
     Prefs::Install(prefs_);
@@ -184,6 +179,10 @@ Engine::~Engine() {
     Prefs::Install(nullptr);
     ownedPrefs_.reset();
     dataFolderLock_.reset();
+    UninstallCoreServices();
+}
+
+void Engine::UninstallCoreServices() {
     if (settableClock_)
         Clock::Install(nullptr);
     Random::Install(nullptr);

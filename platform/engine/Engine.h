@@ -194,6 +194,8 @@ private:
         Engine& engine;
     };
 
+    /// The facades installed before anything can fail (clock, random, time, log, the host).
+    void UninstallCoreServices();
     void LogException(const std::exception& e, const Object* context);
     void LogUnknownException(const Object* context);
     void SetSceneRecursive(SceneObject& object, Scene* scene);

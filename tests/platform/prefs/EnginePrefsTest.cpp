@@ -106,7 +106,8 @@ TEST(EnginePrefs, AFolderInUseOrAStoreThatCannotOpenStopsTheEngineCleanly) {
             EXPECT_NE(std::string(e.what()).find(folder.path()), std::string::npos) << e.what();
         }
         EXPECT_EQ(Engine::TryCurrent(), nullptr);
-        EXPECT_EQ(Prefs::GetInt("kept", -1), -1);  // no store of that engine is left installed
+        EXPECT_EQ(SceneHost::TryCurrent(), nullptr);  // nor is it the host scene objects reach
+        EXPECT_EQ(Prefs::GetInt("kept", -1), -1);     // no store of that engine is left installed
         claim.reset();
         sqlite3_close(other);
         Engine after(config);
