@@ -103,6 +103,39 @@ TEST(ScreenFlow, ARequestDuringTheOutStageRetargetsIt) {
     EXPECT_THAT(Names(flow->_pHistory()), ElementsAre("A"));
 }
 
+// A layer kept for the first target but not owned by the new one exits, and is waited for.
+TEST(ScreenFlow, ARetargetExitsTheLayersNoLongerShared) {
+    ScreenFixture f;
+    auto flow = ScreenFlow::Create();
+    auto a = f.Screen("A");
+    auto b = f.Screen("B");
+    auto x = f.Screen("X");
+    auto bar = f.Screen("Bar");
+    a->AddLayer(bar);
+    b->AddLayer(bar);
+    f.TweenOut(a, 0.2f, true);
+    f.TweenOut(bar, 0.5f, true);
+    flow->ShowScreen(a, false, false);
+    f.h.Step();
+    flow->ShowScreen(b, false, false);
+    EXPECT_EQ(bar->_pCurrentTweenType(), ScreenBase<>::ScreenTweenType::Idle);  // kept
+    const float start = ScreenFixture::Now();
+    float xShownAt = -1.0f;
+    flow->ShowScreen(x, false, false, [&] { xShownAt = ScreenFixture::Now(); });
+    EXPECT_EQ(bar->_pCurrentTweenType(), ScreenBase<>::ScreenTweenType::TweenOut);
+    ASSERT_TRUE(f.StepUntil([&] { return xShownAt >= 0.0f; }));
+    EXPECT_GE(xShownAt, start + 0.5f);
+    EXPECT_FALSE(bar->_pIsShowing());
+    EXPECT_EQ(flow->_pCurrentScreen(), x);
+
+    // To no screen: the flow ends up showing nothing.
+    flow->ShowNoScreen(false, true);
+    ASSERT_TRUE(f.StepUntil([&] { return !flow->_pIsTransitioning(); }));
+    EXPECT_FALSE(flow->_pCurrentScreen());
+    EXPECT_FALSE(x->_pIsShowing());
+    EXPECT_THAT(Names(flow->_pHistory()), ElementsAre("X"));
+}
+
 TEST(ScreenFlow, ARequestDuringTheInStageCancelsIt) {
     ScreenFixture f;
     auto flow = ScreenFlow::Create();
