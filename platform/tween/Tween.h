@@ -58,8 +58,8 @@ public:
     bool isActive() const;
 
     /// Ends the tween. `complete` false leaves the values where they are and calls nothing;
-    /// true lands on the end value (an endless tween on its end value of a forward round) and
-    /// calls `OnComplete`. Either way the tween's waiting routines resume.
+    /// true lands where its last round ends (an endless tween: on its end value, as at the end of
+    /// a forward round) and calls `OnComplete`. Either way the tween's waiting routines resume.
     void Kill(bool complete = false) const;
 
     Tween WithEase(Ease ease) const;

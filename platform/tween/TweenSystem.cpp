@@ -478,18 +478,19 @@ void TweenSystem::Kill(std::uint32_t index, bool complete) {
     if (!r.begun && !Begin(index))
         return;
     Record& begun = records_[index];
+    // An endless tween completes as if its current round were its last forward one.
+    if (begun.loops < 0) {
+        begun.loops = 1;
+        begun.round = 0;
+    }
     if (begun.kind == Kind::Sequence) {
-        const double d = begun.duration;
-        begun.round = begun.loops < 0 ? 0 : std::max(0, begun.loops - 1);
+        begun.round = begun.loops - 1;
         const bool backwards = begun.loopMode == LoopMode::Yoyo && begun.round % 2 == 1;
-        Seek(index, backwards ? 0.0 : d);
+        Seek(index, backwards ? 0.0 : begun.duration);
     } else {
-        begun.elapsed = begun.loops < 0 ? begun.duration : Total(begun);
-        if (begun.loops < 0) {
-            ApplyProgress(begun, 1.0, true);
-        } else if (!ApplyElapsed(index)) {
+        begun.elapsed = Total(begun);
+        if (!ApplyElapsed(index))
             return;
-        }
     }
     if (IsGone(index, generation))
         return;

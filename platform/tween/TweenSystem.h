@@ -107,8 +107,9 @@ private:
     /// Moves a sequence's children to `to` on its timeline, in timeline order (reverse order when
     /// going back).
     void Seek(std::uint32_t index, double to);
-    /// Places an inner tween at `elapsed` within its span.
-    void PlaceInner(std::uint32_t index, double elapsed, bool forward);
+    /// Places an inner tween at `elapsed` within its span; one that has not begun begins only
+    /// when `reached` (the sequence moving forward has come to it).
+    void PlaceInner(std::uint32_t index, double elapsed, bool reached);
 
     /// False (and the tween killed silently) when its target or a callback owner is dead.
     bool CheckAlive(std::uint32_t index);

@@ -394,6 +394,17 @@ TEST_F(TweenTest, KillLeavesOrCompletes) {
     Tween unstarted = Tweens::Jump(t, {0, 0, 8}, 3, 2, 1);
     unstarted.Kill(true);
     EXPECT_EQ(t.position(), Vector3(0, 0, 8));
+
+    // An endless tween completes on its end value.
+    float weight = 0;
+    Tween endless = Tweens::Value(Delegate<float()>::Keyed(1, [&] { return weight; }),
+                                  Delegate<void(float)>::Keyed(2, [&](float v) { weight = v; }), 0.5f, 1)
+                        .Repeat(-1, LoopMode::Yoyo)
+                        .OnComplete(Bind(*w, &Waiter::Completed));
+    StepSeconds(1.5);
+    endless.Kill(true);
+    EXPECT_EQ(weight, 0.5f);
+    EXPECT_EQ(w->completions, 2);
 }
 
 TEST_F(TweenTest, KillByTarget) {
