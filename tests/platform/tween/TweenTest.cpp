@@ -555,3 +555,31 @@ TEST_F(TweenTest, SequencesRefuseWhatTheyCannotPlay) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TweenTest, SequencesPlayInOrderAndRepeat) {
+    struct Case {
+        LoopMode mode;
+        float atOneAndAHalf, atEnd;
+    };
+    for (const Case& c : {Case{LoopMode::Restart, 0.5f, 2.0f}, Case{LoopMode::Yoyo, 1.5f, 0.0f}}) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        Transform& t = Make();
+        auto w = AddWaiter(t);
+        Sequence seq = Tweens::MakeSequence()
+                           .Append(Tweens::MoveAxis(t, TweenAxis::X, 1, 0.5f).WithEase(Ease::Linear))
+                           .Append(Tweens::MoveAxis(t, TweenAxis::X, 2, 0.5f).WithEase(Ease::Linear));
+        seq.Repeat(2, c.mode).OnComplete(Bind(*w, &Waiter::Completed));
+        StepSeconds(0.75);
+        EXPECT_NEAR(t.position().x, 1.5f, kNear);
+        StepSeconds(0.5);  // a quarter into the second round
+        EXPECT_NEAR(t.position().x, c.atOneAndAHalf, kNear);
+        StepSeconds(0.75);
+        EXPECT_FALSE(seq.isActive());
+        EXPECT_EQ(t.position().x, c.atEnd);
+        EXPECT_EQ(w->completions, 1);
+    }
+}
+
+}  // namespace
