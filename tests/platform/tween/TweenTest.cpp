@@ -141,12 +141,12 @@ TEST_F(TweenTest, EachKindAtProgressZeroHalfAndOne) {
          {-1, 0, 0}},
         {"look at",
          [](Transform& t) {
-             return Tweens::LookAt(t, {0, 0, -5}, 1);
+             return Tweens::LookAt(t, {-5, 0, 0}, 1);
          },
          [](Transform& t) { return t.forward(); },
          {0, 0, 1},
-         {1, 0, 0},
-         {0, 0, -1}},
+         {-s, 0, s},
+         {-1, 0, 0}},
         {"value",
          [&value](Transform&) {
              return Tweens::Value(Delegate<float()>::Keyed(1, [&value] { return value; }),
@@ -171,11 +171,7 @@ TEST_F(TweenTest, EachKindAtProgressZeroHalfAndOne) {
         Time::SetTimeScale(1);
         EXPECT_VECTOR3_NEAR(c.read(t), c.atStart, kNear);
         StepSeconds(0.5);
-        // The half-way look-at is a half turn either way round; its forward lies on the x axis.
-        if (c.name == "look at")
-            EXPECT_NEAR(std::abs(c.read(t).x), 1.0f, kNear);
-        else
-            EXPECT_VECTOR3_NEAR(c.read(t), c.atHalf, kNear);
+        EXPECT_VECTOR3_NEAR(c.read(t), c.atHalf, kNear);
         StepSeconds(0.5);
         EXPECT_VECTOR3_NEAR(c.read(t), c.atEnd, kNear);
         EXPECT_FALSE(tween.isActive());
