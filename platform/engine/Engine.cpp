@@ -29,6 +29,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/sound/SoundSystem.h"
+#include "platform/tween/TweenSystem.h"
 #include "platform/ui/UiEventSystem.h"
 #include "platform/ui/UiState.h"
 
@@ -125,6 +126,9 @@ Engine::Engine(EngineConfig config) : config_(config), random_(config.randomSeed
         inputDriver_->RunDue(time_.realTime);
         input_->Sample(time_.realTime);
     });
+    tweens_ = std::make_unique<TweenSystem>();
+    TweenSystem::Install(tweens_.get());
+    AddPhaseHook(FramePhase::Tweens, [this] { tweens_->Step(); });
     animation_ = std::make_unique<AnimationSystem>();
     AnimationSystem::Install(animation_.get());
     AddPhaseHook(FramePhase::Animation, [this] { animation_->Step(); });
@@ -150,6 +154,8 @@ Engine::~Engine() {
     // Routine frames point at their components: they go first.
     routines_.reset();
     delayedCalls_.reset();
+    TweenSystem::Install(nullptr);
+    tweens_.reset();
     Graphics::Install(nullptr);
     graphics_.reset();
     DeviceInput::Install(nullptr);

@@ -42,6 +42,7 @@ class SceneLoadQueue;
 class Scene;
 class SceneObject;
 class SoundSystem;
+class TweenSystem;
 struct UiState;
 
 struct EngineConfig {
@@ -100,6 +101,8 @@ public:
     DeviceState& device() { return *device_; }
     /// Advances animators and clip players in the animation phase.
     AnimationSystem& animation() { return *animation_; }
+    /// Steps the tweens in the tween phase.
+    TweenSystem& tweens() { return *tweens_; }
 
     /// Static load hooks run before the first scene, in registration order. Objects they
     /// create live in the start-up scene.
@@ -318,6 +321,7 @@ private:
     std::unique_ptr<DeviceState> device_;
     std::unique_ptr<UiState> ui_;
     std::unique_ptr<AnimationSystem> animation_;
+    std::unique_ptr<TweenSystem> tweens_;
 };
 
 /// Destroys an object or component in this frame's destruction phase (or the next one when
