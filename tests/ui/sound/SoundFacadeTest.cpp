@@ -17,6 +17,7 @@ using kelmo::test::EngineHarness;
 using kelmo::test::SoundRig;
 using Channel = SoundFacade::eVolumeChannels;
 using platform::LogType;
+using platform::Ref;
 
 namespace {
 
@@ -270,6 +271,39 @@ TEST(SoundFacadeMusic, GameEffectFadeIsUndoneByASceneChangeToTheChannelsLevel) {
     EXPECT_EQ(rig.Db("SFXGameVolume"), -80.0f) << "the reset keeps the user's mute";
     rig.facade->FadeGameSFXOut(-2.0f);
     EXPECT_EQ(rig.Db("SFXGameVolume"), -80.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped boot scene's facade: its mixer, music group and effect group load and play.
+TEST(SoundFacadeContent, TheBootScenesFacadeStartsWithItsMixerAndGroups) {
+    EngineHarness h;
+    platform::Scenes::LoadScene(0);
+    h.Step(4);
+    ASSERT_TRUE(SoundFacade::_pExists()) << h.log().Dump();
+    EXPECT_TRUE(h.log().Contains(LogType::Log, "Initialising Sound Facade"));
+    SoundFacade& f = *SoundFacade::_pInstance();
+    ASSERT_TRUE(f._mixerProject);
+    EXPECT_EQ(f._mixerProject->parameters().size(), 7u);
+    SoundFacade::SetVolumeLevel(Channel::SFX_GAME, 0.5f);
+    float db = 0.0f;
+    ASSERT_TRUE(f._mixerProject->GetParameter("SFXGameVolume", db));
+    EXPECT_NEAR(db, -6.0206f, 1e-3);
+    f.PlayMusic("Sea", 1.0f);
+    ASSERT_TRUE(f._pMusicTrack1()->clip());
+    EXPECT_EQ(f._pMusicTrack1()->clip()->name(), "SeaTheme");
+    EXPECT_TRUE(f._pMusicTrack1()->isPlaying());
+    Ref<platform::SoundSource> splash = f.PlayOneShotSFX("Splash", platform::Vector3{0, 0, 4});
+    ASSERT_TRUE(splash);
+    EXPECT_TRUE(splash->isPlaying());
+    EXPECT_EQ(splash->output(), f._mixerProject->FindGroup("SFXGame"));
+    EXPECT_FLOAT_EQ(splash->spatialBlend(), 1.0f);
+    h.Step(60);
+    EXPECT_FALSE(splash->isPlaying());
+    EXPECT_EQ(h.log().Count(LogType::Error), 0u) << h.log().Dump();
+    EXPECT_EQ(h.log().Count(LogType::Warning), 0u) << h.log().Dump();
 }
 
 }  // namespace
