@@ -61,6 +61,8 @@ void SoundFacadePooledElement::StartPlaying(bool resetPosition) {
     source.SetPitch(info.pitch);
     if (resetPosition)
         source.SetPlayPosition(0.0f);
+    else if (source.isPlaying())
+        source.Stop();  // a retriggered player that sounded through its delay starts over
     source.Play();
     if (_spawnBehaviour)
         _spawnBehaviour->OnSoundPlay(source);

@@ -109,6 +109,16 @@ TEST(SoundFacadePool, SpawnBehavioursModifyOrRestartTheSoundingPlayer) {
         h.Step();
         EXPECT_EQ(calls, 1) << c.behaviour;
     }
+
+    // A retrigger after a delay starts the sounding player over once the delay has passed.
+    Ref<SoundSource> a = f.PlayOneShotSFX("Drone");
+    h.Step(30);
+    EXPECT_EQ(f.PlayOneShotSFX("Drone", 0.25f, {}, std::nullopt, "SoundSpawnBehaviourRetrigger"), a);
+    h.Step(14);
+    EXPECT_GT(a->playPosition(), 0.6f) << "it sounds on through the delay";
+    h.Step(3);
+    EXPECT_TRUE(a->isPlaying());
+    EXPECT_LT(a->playPosition(), 0.1f);
 }
 
 TEST(SoundFacadePool, RequestsThatCannotBeServedLogAndReturnNothing) {
