@@ -57,32 +57,46 @@ Ref<SoundFacade> MakeFacade(Engine& engine) {
     return facade;
 }
 
+/// The engine and the facade with both pools full, made once: the benchmark runner calls the
+/// benchmark several times, and the start-up facade runs its jobs once per process.
+struct FullPools {
+    Engine engine{QuietConfig()};
+    Ref<SoundFacade> facade;
+    std::vector<Ref<SceneObject>> boats;
+    bool ready = false;
+
+    FullPools() {
+        facade = MakeFacade(engine);
+        if (!facade || !SoundFacade::_pExists())
+            return;
+        for (int i = 0; i < facade->_oneShotPoolSize; ++i) {
+            boats.push_back(SceneObject::Create("Boat"));
+            boats.back()->transform().SetPosition({static_cast<float>(i), 0.0f, 0.0f});
+            facade->PlayOneShotSFX("Engine", Ref<Transform>(boats.back()->transform()));
+        }
+        for (int i = 0; i < facade->_loopingPoolSize; ++i)
+            facade->PlayLoopingSFX("Engine", Vector3{0.0f, 0.0f, static_cast<float>(i)});
+        facade->PlayMusic("A");
+        // A cross-fade far longer than the run keeps the fade step busy every frame.
+        facade->PlayMusic("B", 1.0e6f);
+        engine.RunFrames(10);
+        ready = true;
+    }
+};
+
 void BM_SoundFrameWithFullPools(benchmark::State& state) {
-    Engine engine(QuietConfig());
-    Ref<SoundFacade> facade = MakeFacade(engine);
-    if (!facade || !SoundFacade::_pExists()) {
+    static FullPools rig;
+    if (!rig.ready) {
         state.SkipWithError("the sound facade did not start");
         return;
     }
-    std::vector<Ref<SceneObject>> boats;
-    for (int i = 0; i < facade->_oneShotPoolSize; ++i) {
-        boats.push_back(SceneObject::Create("Boat"));
-        boats.back()->transform().SetPosition({static_cast<float>(i), 0.0f, 0.0f});
-        facade->PlayOneShotSFX("Engine", Ref<Transform>(boats.back()->transform()));
-    }
-    for (int i = 0; i < facade->_loopingPoolSize; ++i)
-        facade->PlayLoopingSFX("Engine", Vector3{0.0f, 0.0f, static_cast<float>(i)});
-    facade->PlayMusic("A");
-    // A cross-fade far longer than the run keeps the fade step busy every frame.
-    facade->PlayMusic("B", 1.0e6f);
-    engine.RunFrames(10);
     {
         AllocationCounter allocations(state);
         for (auto _ : state)
-            engine.RunFrames(1);
+            rig.engine.RunFrames(1);
     }
-    if (facade->_pOneShotPool()->_pUsedCount() != facade->_oneShotPoolSize ||
-        facade->_pLoopingPool()->_pUsedCount() != facade->_loopingPoolSize)
+    if (rig.facade->_pOneShotPool()->_pUsedCount() != rig.facade->_oneShotPoolSize ||
+        rig.facade->_pLoopingPool()->_pUsedCount() != rig.facade->_loopingPoolSize)
         state.SkipWithError("players left their pools");
 }
 BENCHMARK(BM_SoundFrameWithFullPools);
