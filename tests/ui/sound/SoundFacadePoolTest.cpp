@@ -86,7 +86,12 @@ TEST(SoundFacadePool, SpawnBehavioursModifyOrRestartTheSoundingPlayer) {
     };
     EngineHarness h;
     SoundRig rig;
-    rig.Start(h);
+    auto second = platform::SoundClip::Create("Drone2", 10.0f);
+    rig.Start(h, [&](SoundFacade& f) {
+        auto mixed = SoundRig::Effect("Mixed", second);
+        mixed.audioClips.push_back(rig.longClip);
+        f._soundEffectGroups.push_back(mixed);
+    });
     SoundFacade& f = *rig.facade;
     for (const Case& c : cases) {
         Ref<SoundSource> a = f.PlayOneShotSFX("Drone", 0.0f, {}, "a", c.behaviour);
@@ -109,6 +114,20 @@ TEST(SoundFacadePool, SpawnBehavioursModifyOrRestartTheSoundingPlayer) {
         h.Step();
         EXPECT_EQ(calls, 1) << c.behaviour;
     }
+
+    // A player modified without a restart keeps its clip, whichever the group would draw.
+    Ref<SoundSource> mixed =
+        f.PlayOneShotSFX("Mixed", 0.0f, {}, std::nullopt, "SoundSpawnBehaviourIncreasePitch");
+    const auto clip = mixed->clip();
+    for (int i = 0; i < 6; ++i) {
+        h.Step();
+        f.PlayOneShotSFX("Mixed", 0.0f, {}, std::nullopt, "SoundSpawnBehaviourIncreasePitch");
+        EXPECT_EQ(mixed->clip(), clip);
+        EXPECT_TRUE(mixed->isPlaying());
+    }
+    EXPECT_GT(mixed->playPosition(), 0.09f);
+    f._pOneShotPool()->StopAll();
+    h.Step();
 
     // A retrigger after a delay starts the sounding player over once the delay has passed.
     Ref<SoundSource> a = f.PlayOneShotSFX("Drone");

@@ -190,9 +190,15 @@ TEST(SoundFacadeMusic, TheSameGroupTwiceDoesNothingUnlessRetriggered) {
     EXPECT_FALSE(f._pMusicTrack1()->isPlaying());
     EXPECT_EQ(rig.Db("Music1Volume"), -80.0f);
     EXPECT_EQ(rig.Db("Music2Volume"), 0.0f);
+    // A track that still sounds from a fade it lost starts its new music from the beginning.
+    h.Step(30);
+    f.PlayMusic("Storm", 2.0f);
+    EXPECT_EQ(f._pMusicState(), SoundFacade::eMusicState::TRACK1);
+    EXPECT_EQ(f._pMusicTrack1()->playPosition(), 0.0f);
+    EXPECT_TRUE(f._pMusicTrack1()->isPlaying());
     f.PlayMusic("Nope");
     EXPECT_TRUE(h.log().Contains(LogType::Error, "No Music with Group ID Key: Nope"));
-    EXPECT_EQ(f._pMusicState(), SoundFacade::eMusicState::TRACK2);
+    EXPECT_EQ(f._pMusicState(), SoundFacade::eMusicState::TRACK1);
 }
 
 TEST(SoundFacadeMusic, MusicFromSilenceStartsOnTrackOne) {
