@@ -26,7 +26,8 @@ TEST(BootScene, StartUpJobsFinishInNumberOrderAndTheFinishedEventComes) {
     int finishedEvents = 0;
     facade->_pOnFinished().Subscribe(Delegate<void()>::Keyed(2, [&] { ++finishedEvents; }));
     h.Step(3);
-    EXPECT_THAT(finished, ElementsAre("1 Boot parameters", "2.9 Boot parameters", "2.10 Boot parameters"));
+    EXPECT_THAT(finished, ElementsAre("1 Boot parameters", "2.9 Boot parameters", "2.10 Boot parameters",
+                                      "3 Sound Facade"));
     EXPECT_EQ(finishedEvents, 1);
     EXPECT_TRUE(facade->_pHasFinished());
     EXPECT_EQ(h.log().Count(LogType::Error), 0u) << h.log().Dump();
