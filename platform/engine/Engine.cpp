@@ -19,6 +19,7 @@
 #include "platform/io/DataFolderLock.h"
 #include "platform/io/Paths.h"
 #include "platform/net/HttpClient.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/SqlitePrefsStore.h"
@@ -130,6 +131,9 @@ Engine::Engine(EngineConfig config) : config_(config), random_(config.randomSeed
         inputDriver_->RunDue(time_.realTime);
         input_->Sample(time_.realTime);
     });
+    physics_ = std::make_unique<PhysicsWorld>();
+    PhysicsWorld::Install(physics_.get());
+    AddPhaseHook(FramePhase::Physics, [this] { physics_->Step(); });
     animation_ = std::make_unique<AnimationSystem>();
     AnimationSystem::Install(animation_.get());
     AddPhaseHook(FramePhase::Animation, [this] { animation_->Step(); });
@@ -176,6 +180,8 @@ Engine::~Engine() {
     graveyard_.clear();
     SoundSystem::Install(nullptr);
     sound_.reset();
+    PhysicsWorld::Install(nullptr);
+    physics_.reset();
     DeviceState::Install(nullptr);
     device_.reset();
     sceneLoads_.reset();

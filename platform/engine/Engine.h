@@ -36,6 +36,7 @@ class InputDriver;
 class InputState;
 struct GraphicsState;
 class AnimationSystem;
+class PhysicsWorld;
 class IPrefsStore;
 class RoutineScheduler;
 class SceneLoadQueue;
@@ -100,6 +101,7 @@ public:
     DeviceState& device() { return *device_; }
     /// Advances animators and clip players in the animation phase.
     AnimationSystem& animation() { return *animation_; }
+    PhysicsWorld& physics() { return *physics_; }
 
     /// Static load hooks run before the first scene, in registration order. Objects they
     /// create live in the start-up scene.
@@ -316,6 +318,7 @@ private:
     std::unique_ptr<DeviceState> device_;
     std::unique_ptr<UiState> ui_;
     std::unique_ptr<AnimationSystem> animation_;
+    std::unique_ptr<PhysicsWorld> physics_;
 };
 
 /// Destroys an object or component in this frame's destruction phase (or the next one when
