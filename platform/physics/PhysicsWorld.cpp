@@ -246,8 +246,9 @@ struct PhysicsWorld::Impl {
     bool Build(PhysicsEntry& e, const Collider& c, const ColliderShape& s, Vector3 scale);
     void Sync(PhysicsEntry& e);
     void SyncAll() {
-        for (auto& e : entries)
-            Sync(*e);
+        // By index: a log handler reached from a sync may destroy a collider.
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            Sync(*entries[i]);
     }
     void Deliver(Kind kind, const std::vector<Pair>& pairs);
 };
