@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
@@ -251,6 +252,26 @@ struct PhysicsWorld::Impl {
             Sync(*entries[i]);
     }
     void Deliver(Kind kind, const std::vector<Pair>& pairs);
+
+    bool Touching(btCollisionObject& a, btCollisionObject& b) {
+        const btCollisionShape* sa = a.getCollisionShape();
+        const btCollisionShape* sb = b.getCollisionShape();
+        if (sa->isConvex() && sb->isConvex()) {
+            // Whether they touch is all a trigger needs: the distance between the shapes' cores
+            // against their margins, without the cost of a penetration depth.
+            const auto* ca = static_cast<const btConvexShape*>(sa);
+            const auto* cb = static_cast<const btConvexShape*>(sb);
+            btGjkEpaSolver2::sResults r;
+            if (btGjkEpaSolver2::Distance(ca, a.getWorldTransform(), cb, b.getWorldTransform(),
+                                          btVector3(1, 0, 0), r))
+                return r.distance <= ca->getMargin() + cb->getMargin();
+            if (r.status == btGjkEpaSolver2::sResults::Penetrating)
+                return true;
+        }
+        TouchCallback touch;
+        world.contactPairTest(&a, &b, touch);
+        return touch.touching;
+    }
 };
 
 bool PhysicsWorld::Impl::Build(PhysicsEntry& e, const Collider& c, const ColliderShape& s, Vector3 scale) {
@@ -466,9 +487,7 @@ void PhysicsWorld::Step() {
     for (int i = 0; i < pairs.size(); ++i) {
         auto* a = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
         auto* b = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
-        TouchCallback touch;
-        m.world.contactPairTest(a, b, touch);
-        if (!touch.touching)
+        if (!m.Touching(*a, *b))
             continue;
         Impl::Pair p{.idA = 0, .idB = 0, .a = EntryOf(a).collider, .b = EntryOf(b).collider};
         p.idA = EntryOf(a).order;

@@ -9,6 +9,7 @@
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Mesh.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "tests/support/EngineHarness.h"
@@ -168,6 +169,25 @@ TEST_F(PhysicsTriggers, OnlyPairsWithAMoverOrARigidBodyCount) {
         h.engine().DestroyNow(zone->sceneObject());
         h.engine().DestroyNow(holder);
     }
+}
+
+TEST_F(PhysicsTriggers, AMeshZoneCountsWhereItsTrianglesMeetTheMover) {
+    AddPlayer();
+    auto mesh = Mesh::Create("Sheet");
+    mesh->SetVertices({{-1, 0, -1}, {-1, 0, 1}, {1, 0, 1}, {1, 0, -1}});
+    mesh->SetTriangles({0, 1, 2, 0, 2, 3});
+    auto sheet = SceneObject::Create("Sheet");
+    sheet->AddComponent<TriggerLog>();
+    sheet->AddComponent<MeshShape>([&](MeshShape& m) {
+        m.SetMesh(mesh);
+        m.SetIsTrigger(true);
+    });
+    PhysicsStep();
+    sheet->transform().SetPosition({0, 3, 0});
+    PhysicsStep();
+    const std::vector<std::string> expected = {"1 Player enter Sheet None", "1 Sheet enter Player Player",
+                                               "2 Player exit Sheet None", "2 Sheet exit Player Player"};
+    EXPECT_EQ(log, expected);
 }
 
 TEST_F(PhysicsTriggers, LeavingPhysicsEndsAPairWithoutAnExit) {
