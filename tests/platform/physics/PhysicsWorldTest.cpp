@@ -171,6 +171,17 @@ TEST_F(PhysicsTriggers, OnlyPairsWithAMoverOrARigidBodyCount) {
     }
 }
 
+TEST_F(PhysicsTriggers, ABoxMadeATriggerAtRunTimeStartsCounting) {
+    AddPlayer();
+    auto zone = AddZone("Zone", {}, false);
+    PhysicsStep();
+    EXPECT_TRUE(log.empty());
+    zone->SetIsTrigger(true);
+    PhysicsStep();
+    const std::vector<std::string> expected = {"2 Player enter Zone None", "2 Zone enter Player Player"};
+    EXPECT_EQ(log, expected);
+}
+
 TEST_F(PhysicsTriggers, AMeshZoneCountsWhereItsTrianglesMeetTheMover) {
     AddPlayer();
     auto mesh = Mesh::Create("Sheet");
