@@ -19,6 +19,7 @@
 #include "platform/io/DataFolderLock.h"
 #include "platform/io/Paths.h"
 #include "platform/net/HttpClient.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/SqlitePrefsStore.h"
@@ -129,6 +130,9 @@ Engine::Engine(EngineConfig config) : config_(config), random_(config.randomSeed
     tweens_ = std::make_unique<TweenSystem>();
     TweenSystem::Install(tweens_.get());
     AddPhaseHook(FramePhase::Tweens, [this] { tweens_->Step(); });
+    physics_ = std::make_unique<PhysicsWorld>();
+    PhysicsWorld::Install(physics_.get());
+    AddPhaseHook(FramePhase::Physics, [this] { physics_->Step(); });
     animation_ = std::make_unique<AnimationSystem>();
     AnimationSystem::Install(animation_.get());
     AddPhaseHook(FramePhase::Animation, [this] { animation_->Step(); });
@@ -177,6 +181,8 @@ Engine::~Engine() {
     graveyard_.clear();
     SoundSystem::Install(nullptr);
     sound_.reset();
+    PhysicsWorld::Install(nullptr);
+    physics_.reset();
     DeviceState::Install(nullptr);
     device_.reset();
     sceneLoads_.reset();

@@ -36,6 +36,7 @@ class InputDriver;
 class InputState;
 struct GraphicsState;
 class AnimationSystem;
+class PhysicsWorld;
 class IPrefsStore;
 class RoutineScheduler;
 class SceneLoadQueue;
@@ -103,6 +104,7 @@ public:
     AnimationSystem& animation() { return *animation_; }
     /// Steps the tweens in the tween phase.
     TweenSystem& tweens() { return *tweens_; }
+    PhysicsWorld& physics() { return *physics_; }
 
     /// Static load hooks run before the first scene, in registration order. Objects they
     /// create live in the start-up scene.
@@ -322,6 +324,7 @@ private:
     std::unique_ptr<UiState> ui_;
     std::unique_ptr<AnimationSystem> animation_;
     std::unique_ptr<TweenSystem> tweens_;
+    std::unique_ptr<PhysicsWorld> physics_;
 };
 
 /// Destroys an object or component in this frame's destruction phase (or the next one when

@@ -1,7 +1,8 @@
 #pragma once
 // Component: a piece of behaviour attached to a SceneObject. The engine calls its callbacks
 // by when they run (wake, enable, start, each frame, late in each frame, each physics step,
-// disable, destroy, application pause/focus/quit). Rules the engine keeps:
+// disable, destroy, trigger enter/stay/exit, application pause/focus/quit). Rules the engine
+// keeps:
 // - OnWake runs once, when the component first finds its object active in the hierarchy
 //   (inside AddComponent for an active object), followed by OnEnable when it is enabled.
 // - OnStart runs once, in the start pass at the beginning of the next frame, once the
@@ -13,6 +14,8 @@
 // - An exception escaping a callback is logged with type Exception and the frame goes on.
 // - Routines (see Routine.h) belong to the component that starts them: they stop when it is
 //   destroyed or its object stops being active in the hierarchy, not when it is disabled.
+// - OnTriggerEnter/Stay/Exit go to the enabled components of a trigger pair's objects, after
+//   OnPhysicsStep in each physics step (see PhysicsWorld.h for when a pair counts).
 // - Delayed calls (see DelayedCallScheduler.h) keep running while the component is disabled or
 //   its object inactive; destroying the component cancels them.
 
@@ -25,6 +28,7 @@
 
 namespace platform {
 
+class Collider;
 class SceneObject;
 class Transform;
 
@@ -108,12 +112,16 @@ protected:
     virtual void OnAppPause(bool paused) { (void)paused; }
     virtual void OnAppFocus(bool focused) { (void)focused; }
     virtual void OnAppQuit() {}
+    virtual void OnTriggerEnter(Collider& other) { (void)other; }
+    virtual void OnTriggerStay(Collider& other) { (void)other; }
+    virtual void OnTriggerExit(Collider& other) { (void)other; }
 
 private:
     friend class Engine;
     friend class SceneObject;
     friend class RoutineScheduler;
     friend class DelayedCallScheduler;
+    friend class PhysicsWorld;
 
     [[noreturn]] static void ThrowNotAttached();
 
