@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/navigation/NavAgent.h"
 #include "platform/navigation/NavSurface.h"
 #include "platform/navigation/NavSurfaceMesh.h"
 #include "platform/scene/Transform.h"
@@ -84,6 +85,11 @@ std::vector<NavSurface*>& Surfaces() {
     return surfaces;
 }
 
+std::vector<NavAgent*>& Agents() {
+    static std::vector<NavAgent*> agents;
+    return agents;
+}
+
 bool Finite(Vector3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -154,6 +160,35 @@ void Navigation::Add(NavSurface& surface) {
 
 void Navigation::Remove(NavSurface& surface) {
     std::erase(Surfaces(), &surface);
+}
+
+void Navigation::AddAgent(NavAgent& agent) {
+    auto& v = Agents();
+    if (std::find(v.begin(), v.end(), &agent) == v.end())
+        v.push_back(&agent);
+}
+
+void Navigation::RemoveAgent(NavAgent& agent) {
+    std::erase(Agents(), &agent);
+}
+
+void Navigation::Step(float dt) {
+    // A copy: an agent's update may enable or disable others.
+    const std::vector<NavAgent*> agents = Agents();
+    for (NavAgent* a : agents) {
+        if (std::find(Agents().begin(), Agents().end(), a) != Agents().end() && a->isActiveAndEnabled())
+            a->Advance(dt);
+    }
+}
+
+std::optional<Vector3> Navigation::NearestOn(Vector3 point, float maxDistance, NavSurface** surface,
+                                             int areaMask) {
+    Hit hit;
+    if (!FindNearest(point, maxDistance, areaMask, hit))
+        return std::nullopt;
+    if (surface)
+        *surface = hit.surface;
+    return hit.world;
 }
 
 std::optional<Vector3> Navigation::NearestPoint(Vector3 point, float maxDistance, int areaMask) {

@@ -9,6 +9,7 @@
 
 namespace platform {
 
+class NavAgent;
 class NavSurface;
 
 /// A path's corners from its start to where it ends, and how far it got.
@@ -36,6 +37,13 @@ public:
     static bool FindPath(Vector3 from, Vector3 to, float searchDistance, NavPath& path,
                          int areaMask = kAllAreas);
 
+    /// As NearestPoint; `surface` is set to the surface the point lies on.
+    static std::optional<Vector3> NearestOn(Vector3 point, float maxDistance, NavSurface** surface,
+                                            int areaMask = kAllAreas);
+
+    /// The navigation phase: every enabled agent takes one update of `dt` seconds.
+    static void Step(float dt);
+
     /// The surfaces taking part (awake, enabled, active), for the engine and the tests.
     static const std::vector<NavSurface*>& surfaces();
 
@@ -43,6 +51,9 @@ private:
     friend class NavSurface;
     static void Add(NavSurface& surface);
     static void Remove(NavSurface& surface);
+    friend class NavAgent;
+    static void AddAgent(NavAgent& agent);
+    static void RemoveAgent(NavAgent& agent);
 };
 
 }  // namespace platform
