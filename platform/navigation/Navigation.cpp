@@ -173,8 +173,9 @@ void Navigation::RemoveAgent(NavAgent& agent) {
 }
 
 void Navigation::Step(float dt) {
-    // A copy: an agent's update may enable or disable others.
-    const std::vector<NavAgent*> agents = Agents();
+    // A copy, kept between frames: an agent's update may enable or disable others.
+    static std::vector<NavAgent*> agents;
+    agents.assign(Agents().begin(), Agents().end());
     for (NavAgent* a : agents) {
         if (std::find(Agents().begin(), Agents().end(), a) != Agents().end() && a->isActiveAndEnabled())
             a->Advance(dt);
