@@ -18,6 +18,7 @@
 #include "platform/input/InputState.h"
 #include "platform/io/DataFolderLock.h"
 #include "platform/io/Paths.h"
+#include "platform/navigation/Navigation.h"
 #include "platform/net/HttpClient.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/MemoryPrefsStore.h"
@@ -136,6 +137,7 @@ Engine::Engine(EngineConfig config) : config_(config), random_(config.randomSeed
     animation_ = std::make_unique<AnimationSystem>();
     AnimationSystem::Install(animation_.get());
     AddPhaseHook(FramePhase::Animation, [this] { animation_->Step(); });
+    AddPhaseHook(FramePhase::Animation, [] { Navigation::Step(Time::deltaTime()); });
     sceneLoads_ = std::make_unique<SceneLoadQueue>(*this, *assets_);
     http_ = std::make_unique<HttpClient>(*this);
     http_->SetBundleOpener([](std::string_view bytes) { return Ref<Object>(AssetBundle::FromBytes(bytes)); });
