@@ -7,6 +7,7 @@
 #include "tests/ui/screens/ScreenTestTypes.h"
 #include "ui/screens/BackButtonHandler.h"
 #include "ui/screens/ScreenFacade.h"
+#include "ui/screens/ScreenFlowInit.h"
 #include "ui/screens/ScreenHelper.h"
 #include "ui/screens/ScreenOverlayRequests.h"
 
@@ -355,6 +356,35 @@ TEST(ScreenOverlayRequests, TheHighestPriorityDecidesAndADisagreeingTieGivesTheD
     requests.RequestState(false, a, 1, true);
     EXPECT_FALSE(overlay->_pIsShowing());
     EXPECT_EQ(f.facade->_pActiveScreenFlows().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScreenFlowInit, SkipsWhileAnyRequesterDisablesAndFinishesWithoutAFacade) {
+    {
+        ScreenFixture f;
+        auto init = SceneObject::Create("Init")->AddComponent<ScreenFlowInit>();
+        init->startInitialising();
+        EXPECT_TRUE(f.h.log().Contains(LogType::Error, "[ScreenFlowInit] Screen Facade not found!"));
+        EXPECT_EQ(init->_pInitialisationState(), InitialisationState::FINISHED);
+    }
+    FacadeFixture f;
+    ScreenRef home = f.Registered("Home");
+    auto a = SceneObject::Create("A");
+    auto b = SceneObject::Create("B");
+    auto init = SceneObject::Create("Init")->AddComponent<ScreenFlowInit>(
+        [](ScreenFlowInit& i) { i._screenName = "Home"; });
+    ScreenFlowInit::DisableAll(a);
+    ScreenFlowInit::DisableAll(b);
+    ScreenFlowInit::ReenableAll(a);
+    init->startInitialising();
+    EXPECT_FALSE(home->_pIsShowing());
+    EXPECT_EQ(init->_pInitialisationState(), InitialisationState::FINISHED);
+    ScreenFlowInit::ReenableAll(b);
+    init->startInitialising();
+    EXPECT_TRUE(home->_pIsShowing());
 }
 
 }  // namespace
