@@ -6,6 +6,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/scene/SceneObject.h"
+#include "runtime/startup/Facades.h"
+#include "ui/screens/ScreenFacade.h"
 #include "ui/screens/ScreenFlow.h"
 
 KELMO_REGISTER_TYPE(ScreenBase<>)
@@ -284,4 +286,14 @@ void ScreenBase<>::EndFlow(Callback onComplete) {
         return;
     }
     flow->End(std::move(onComplete));
+}
+
+void ScreenBase<>::ShowPopupOverlay(const platform::Ref<ScreenBase>& popupOverlay, Callback onShowComplete,
+                                    Callback onPopupOverlayEnd) {
+    platform::Ref<ScreenFacade> facade = Facades<ScreenFacade>::Instance();
+    if (!facade) {
+        platform::Log::Error(_pScreenName() + ": ShowPopupOverlay: Screen Facade not found");
+        return;
+    }
+    facade->ShowPopupOverlay(popupOverlay, std::move(onShowComplete), std::move(onPopupOverlayEnd));
 }

@@ -149,6 +149,10 @@ public:
                   bool doAddCurrentScreenToHistory, Callback onComplete = {});
     void NavigateBack(Callback onComplete = {});
     void EndFlow(Callback onComplete = {});
+    /// Shows `popupOverlay` in a flow of its own through the registered screen facade (an error
+    /// without one); `onPopupOverlayEnd` runs when that flow ends.
+    void ShowPopupOverlay(const platform::Ref<ScreenBase>& popupOverlay, Callback onShowComplete,
+                          Callback onPopupOverlayEnd);
 
     // Utilities.
     /// "screenGame" gives "Screen Game"; "" gives "".
