@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "platform/anim/AnimationSystem.h"
+#include "platform/camera/VirtualCamera.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/Resources.h"
 #include "platform/content/SceneLoadQueue.h"
@@ -136,6 +137,10 @@ Engine::Engine(EngineConfig config) : config_(config), random_(config.randomSeed
     animation_ = std::make_unique<AnimationSystem>();
     AnimationSystem::Install(animation_.get());
     AddPhaseHook(FramePhase::Animation, [this] { animation_->Step(); });
+    cameraRig_ = std::make_unique<CameraRig>();
+    CameraRig::Install(cameraRig_.get());
+    AddPhaseHook(FramePhase::CameraRig,
+                 [this] { cameraRig_->Step(static_cast<float>(time_.unscaledDeltaTime)); });
     sceneLoads_ = std::make_unique<SceneLoadQueue>(*this, *assets_);
     http_ = std::make_unique<HttpClient>(*this);
     http_->SetBundleOpener([](std::string_view bytes) { return Ref<Object>(AssetBundle::FromBytes(bytes)); });
@@ -167,6 +172,7 @@ Engine::~Engine() {
     input_.reset();
     UiState::Install(nullptr);
     AnimationSystem::Install(nullptr);
+    CameraRig::Install(nullptr);
     animation_.reset();
     woken_.clear();
     for (auto& list : passLists_)
@@ -295,6 +301,7 @@ void Engine::RunFrame() {
     RunPhase(FramePhase::Tweens);
     RunPhase(FramePhase::Animation);
     RunPass<&Component::OnLateFrame>(kLateFramePass);
+    RunPhase(FramePhase::CameraRig);
     RunPhase(FramePhase::Audio);
     RunPhase(FramePhase::UIEvents);
     RunPhase(FramePhase::Network);
