@@ -15,6 +15,7 @@ struct DeviceState {
     std::vector<std::string> openedUrls;
     std::string operatingSystem{DeviceInfo::kDefaultOperatingSystem};
     int vibrations = 0;
+    int analyticsStarts = 0;
     NativeBridge bridge;
 
     static DeviceState& Current();

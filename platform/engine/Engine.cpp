@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "platform/anim/AnimationSystem.h"
+#include "platform/camera/VirtualCamera.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/Resources.h"
 #include "platform/content/SceneLoadQueue.h"
@@ -138,6 +139,10 @@ Engine::Engine(EngineConfig config) : config_(config), random_(config.randomSeed
     AnimationSystem::Install(animation_.get());
     AddPhaseHook(FramePhase::Animation, [this] { animation_->Step(); });
     AddPhaseHook(FramePhase::Animation, [] { Navigation::Step(Time::deltaTime()); });
+    cameraRig_ = std::make_unique<CameraRig>();
+    CameraRig::Install(cameraRig_.get());
+    AddPhaseHook(FramePhase::CameraRig,
+                 [this] { cameraRig_->Step(static_cast<float>(time_.unscaledDeltaTime)); });
     sceneLoads_ = std::make_unique<SceneLoadQueue>(*this, *assets_);
     http_ = std::make_unique<HttpClient>(*this);
     http_->SetBundleOpener([](std::string_view bytes) { return Ref<Object>(AssetBundle::FromBytes(bytes)); });
@@ -169,6 +174,7 @@ Engine::~Engine() {
     input_.reset();
     UiState::Install(nullptr);
     AnimationSystem::Install(nullptr);
+    CameraRig::Install(nullptr);
     animation_.reset();
     woken_.clear();
     for (auto& list : passLists_)
@@ -297,6 +303,7 @@ void Engine::RunFrame() {
     RunPhase(FramePhase::Tweens);
     RunPhase(FramePhase::Animation);
     RunPass<&Component::OnLateFrame>(kLateFramePass);
+    RunPhase(FramePhase::CameraRig);
     RunPhase(FramePhase::Audio);
     RunPhase(FramePhase::UIEvents);
     RunPhase(FramePhase::Network);

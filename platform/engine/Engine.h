@@ -36,6 +36,7 @@ class InputDriver;
 class InputState;
 struct GraphicsState;
 class AnimationSystem;
+class CameraRig;
 class PhysicsWorld;
 class IPrefsStore;
 class RoutineScheduler;
@@ -323,6 +324,7 @@ private:
     std::unique_ptr<DeviceState> device_;
     std::unique_ptr<UiState> ui_;
     std::unique_ptr<AnimationSystem> animation_;
+    std::unique_ptr<CameraRig> cameraRig_;
     std::unique_ptr<TweenSystem> tweens_;
     std::unique_ptr<PhysicsWorld> physics_;
 };

@@ -33,7 +33,8 @@ enum class FramePhase {
     Routines,
     Tweens,
     Animation,
-    Audio,  // after OnLateFrame and the camera rig: sound playback advanced
+    CameraRig,  // after OnLateFrame, on the unscaled clock: virtual cameras and their directors
+    Audio,      // after OnLateFrame and the camera rig: sound playback advanced
     UIEvents,
     Network,
     AsyncLoads,

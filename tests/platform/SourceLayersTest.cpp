@@ -26,9 +26,9 @@ const std::vector<std::vector<std::string>> kLibraryLayers = {
 
 // The engine's own folders, bottom first.
 const std::vector<std::string> kEngineFolders = {
-    "core",   "math",  "text",   "json",    "io",         "crypto", "reflect",
-    "scene",  "prefs", "net",    "content", "anim",       "tween",  "sound",
-    "device", "input", "render", "physics", "navigation", "ui",     "engine",
+    "core",   "math",   "text",    "json",       "io",    "crypto", "reflect", "scene",
+    "prefs",  "net",    "content", "anim",       "tween", "sound",  "device",  "input",
+    "render", "camera", "physics", "navigation", "ui",    "engine",
 };
 
 // Engine headers that only the engine layer (and its tests) may include.
