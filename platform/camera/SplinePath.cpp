@@ -9,12 +9,10 @@ namespace platform {
 
 void SplinePath::SetWaypoints(std::vector<Vector3> localPoints) {
     waypoints_ = std::move(localPoints);
-    dirty_ = true;
 }
 
 void SplinePath::SetLoop(bool loop) {
     loop_ = loop;
-    dirty_ = true;
 }
 
 int SplinePath::spanCount() const {
@@ -33,10 +31,14 @@ Vector3 SplinePath::Control(int index) const {
 
 void SplinePath::Refresh() const {
     const Matrix4 toWorld = transform().toWorldMatrix();
-    if (!dirty_ && toWorld == builtFor_)
+    // The fields are designer data that content and member access write directly, so the table
+    // is checked against what it was built from rather than against a flag the setters raise.
+    if (built_ && toWorld == builtFor_ && loop_ == builtLoop_ && waypoints_ == builtPoints_)
         return;
+    built_ = true;
     builtFor_ = toWorld;
-    dirty_ = false;
+    builtLoop_ = loop_;
+    builtPoints_ = waypoints_;
     world_.resize(waypoints_.size());
     for (std::size_t i = 0; i < waypoints_.size(); ++i)
         world_[i] = toWorld.MultiplyPoint3x4(waypoints_[i]);

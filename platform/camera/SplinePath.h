@@ -2,7 +2,8 @@
 // SplinePath: a smooth course through waypoints given in the object's local space. The curve
 // is a uniform Catmull-Rom spline through every waypoint (end points repeated on an open path,
 // wrapped on a loop); distances along it are measured in world units through an arc-length
-// table, rebuilt when the waypoints or the transform change.
+// table, rebuilt when the waypoints, the loop flag or the transform differ from what it was
+// built for, however they were written (setters, content, member access by name).
 //
 // Open paths clamp distances to [0, length]; loops wrap them. Under two waypoints the length
 // is 0 and every position is the one waypoint (or the transform's position when there is
@@ -34,7 +35,10 @@ public:
     /// The unit direction of travel there (the transform's forward on a degenerate path).
     Vector3 TangentAtDistance(float distance) const;
 
-    static void Reflect(TypeBuilder<SplinePath>& t) { t.Field("loop", &SplinePath::loop_, kSerialized); }
+    static void Reflect(TypeBuilder<SplinePath>& t) {
+        t.Field("waypoints", &SplinePath::waypoints_, kSerialized);
+        t.Field("loop", &SplinePath::loop_, kSerialized);
+    }
 
 private:
     static constexpr int kSamplesPerSpan = 32;
@@ -51,7 +55,9 @@ private:
     mutable std::vector<Vector3> world_;
     mutable std::vector<float> cumulative_;
     mutable Matrix4 builtFor_;
-    mutable bool dirty_ = true;
+    mutable std::vector<Vector3> builtPoints_;
+    mutable bool builtLoop_ = false;
+    mutable bool built_ = false;
 };
 
 }  // namespace platform

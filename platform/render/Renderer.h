@@ -3,6 +3,8 @@
 // sub-mesh. `Renderer` is the base; `MeshRenderer` draws the mesh of the MeshFilter on its
 // object; `SkinnedMeshRenderer` holds its own mesh (drawn headless in its rest shape).
 // A disabled renderer, or one on an object inactive in the hierarchy, draws nothing.
+// A renderer may carry its own `MaterialOverrides`: property values that stand for those of its
+// shared materials on this renderer only, leaving the shared assets untouched.
 
 #include <utility>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "platform/core/Ref.h"
 #include "platform/reflect/Reflection.h"
 #include "platform/render/Material.h"
+#include "platform/render/MaterialProperties.h"
 #include "platform/render/Mesh.h"
 #include "platform/scene/Component.h"
 
@@ -28,6 +31,12 @@ public:
     /// Replaces the first shared material (adds one when there is none).
     void SetSharedMaterial(Ref<Material> material);
 
+    /// Replaces this renderer's overrides with a copy of `overrides` (later changes to the
+    /// caller's value do not reach the renderer); an empty value clears them. Run-time state:
+    /// copies of the renderer start without overrides.
+    void SetOverrides(const MaterialOverrides& overrides) { overrides_ = overrides; }
+    const MaterialOverrides& overrides() const { return overrides_; }
+
     static void Reflect(TypeBuilder<Renderer>& t) {
         t.Field("sharedMaterials", &Renderer::sharedMaterials_, kSerialized);
     }
@@ -37,6 +46,7 @@ protected:
 
 private:
     std::vector<Ref<Material>> sharedMaterials_;
+    MaterialOverrides overrides_;
 };
 
 class MeshRenderer : public Renderer {

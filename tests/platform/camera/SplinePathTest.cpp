@@ -4,6 +4,9 @@
 #include <limits>
 
 #include "platform/camera/SplinePath.h"
+#include "platform/content/AssetDatabase.h"
+#include "platform/content/ContentBuilder.h"
+#include "platform/json/JsonNode.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "tests/support/EngineHarness.h"
@@ -79,6 +82,22 @@ TEST_F(SplinePathTest, UnderTwoWaypointsTheLengthIsZeroAndThePositionIsThePointO
     }
     EXPECT_VECTOR3_NEAR(none->PositionAtDistance(5), Vector3(1, 2, 3), 1e-5f);
     EXPECT_VECTOR3_NEAR(one->PositionAtDistance(kNaN), Vector3(1, 2, 7), 1e-5f);
+}
+
+TEST_F(SplinePathTest, ContentGivesTheWaypointsAndTheTableFollowsFieldsWrittenDirectly) {
+    auto path = MakePath({{0, 0, 0}, {0, 0, 10}}, false);
+    EXPECT_NEAR(path->length(), 10.0f, 1e-3f);
+    // Content (and member access by name) writes the fields past the setters.
+    ContentBuilder builder(AssetDatabase::Current());
+    builder.ReadObjectFields(*path, *JsonNode::Parse(R"({"waypoints": [{"x": 0, "y": 0, "z": 0},
+        {"x": 30, "y": 0, "z": 0}, {"x": 30, "y": 0, "z": 40}], "loop": false})"),
+                             "path");
+    ASSERT_EQ(path->waypoints().size(), 3u);
+    EXPECT_VECTOR3_NEAR(path->PositionAtDistance(1e6f), Vector3(30, 0, 40), 1e-3f);
+    EXPECT_GT(path->length(), 70.0f * 0.95f);
+    builder.ReadObjectFields(*path, *JsonNode::Parse(R"({"loop": true})"), "path");
+    EXPECT_VECTOR3_NEAR(path->PositionAtDistance(path->length()), Vector3(0, 0, 0), 1e-3f);
+    EXPECT_GT(path->length(), 120.0f * 0.95f);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/render/ParticleEffect.h"
 #include "platform/scene/Scene.h"
 #include "runtime/pools/PrefabPool.h"
 #include "tests/support/EngineHarness.h"
@@ -254,6 +255,37 @@ TEST_F(PrefabPoolTest, ReturnAllReturnsEveryActiveInstance) {
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(pool->AllocateFromPool());
     EXPECT_FALSE(pool->AllocateFromPool());
+}
+
+TEST_F(PrefabPoolTest, PooledEffectsPlayWhenHandedOutAndStopWhenTheirLifeTimeReturnsThem) {
+    // A splash as the game pools it: it plays on activation and goes back after its life time.
+    auto source = MakeSource("Splash", 0);
+    source->AddComponent<ParticleEffect>([](ParticleEffect& e) {
+        e.SetDuration(0.5f);
+        e.SetPlayOnActivation(true);
+    });
+    source->AddComponent<PoolItem>([](PoolItem& p) {
+        p._poolReturn = PoolItem::EPoolReturn::LIFE_TIME;
+        p._lifeTime = 1.0f;
+    });
+    auto pool = MakePool({{source, 1}});
+    auto splash = pool->AllocateFromPool(Vector3(1, 0.2f, 3));
+    ASSERT_TRUE(splash);
+    Ref<ParticleEffect> effect = splash->FindComponent<ParticleEffect>();
+    EXPECT_TRUE(effect->isPlaying());
+    EXPECT_EQ(effect->playCount(), 1);
+    h.Step(40);  // the effect is over, the instance still out
+    EXPECT_FALSE(effect->isPlaying());
+    EXPECT_TRUE(splash->activeSelf());
+    h.Step(25);  // past its life time: back in the pool
+    EXPECT_FALSE(splash->activeSelf());
+    EXPECT_EQ(pool->_pActiveCount(), 0);
+
+    EXPECT_EQ(pool->AllocateFromPool(), splash);
+    EXPECT_TRUE(effect->isPlaying());
+    EXPECT_EQ(effect->playCount(), 2);
+    pool->ReturnToPool(splash);
+    EXPECT_FALSE(effect->isPlaying());
 }
 
 }  // namespace
