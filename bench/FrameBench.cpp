@@ -8,6 +8,11 @@
 //   array (BM_FlatLoopBaseline);
 // - "x_empty": a frame of components without per-frame callbacks against a frame of an engine
 //   with no objects (BM_EmptyFrame).
+// BM_FrameWithDirectorEffectsAndWater is a frame of the sea game's view: a camera director over
+// two virtual cameras (one following a moving target with damping and noise, priorities
+// swapped 0/1 as the game does, blending), 100 pooled-style effects replayed as they end, 100
+// water-height samples and a renderer's material overrides written every frame.
+//
 // Each ratio compares the fastest of many short timed batches of either side, batches of about
 // equal length taken alternately where both can run in one process, so that a burst of other
 // load on the machine skews neither side more than the other.
@@ -19,9 +24,15 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
+#include "platform/camera/VirtualCamera.h"
 #include "platform/core/Event.h"
 #include "platform/core/Time.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Water.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 
@@ -230,5 +241,94 @@ void BM_RefDereference(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RefDereference)->Arg(1)->Arg(kObjects);
+
+/// The game-side work of the view frame: effects replayed as they end, floating things sampling
+/// the water, the wake's overrides, and the focus camera taken and given back now and then.
+class SeaView : public Component {
+    KELMO_OBJECT(SeaView, Component, "Bench.SeaView")
+public:
+    std::vector<Ref<ParticleEffect>> effects;
+    Ref<Material> water;
+    Ref<Renderer> wake;
+    Ref<VirtualCamera> follow, focus;
+    Ref<Transform> target;
+    float heights = 0.0f;
+    int frame = 0;
+
+protected:
+    void OnFrame() override {
+        ++frame;
+        for (const Ref<ParticleEffect>& effect : effects) {
+            if (!effect->isPlaying())
+                effect->Play();
+        }
+        for (int i = 0; i < 100; ++i)
+            heights += Water::SurfaceHeight(
+                water, {static_cast<float>(i % 10) * 3.0f, 0.0f, static_cast<float>(i / 10) * 3.0f});
+        overrides_.SetVectorProperty("_FoamSpeed", {frame % 2 ? -0.7f : 0.0f, 0.0f, 0.0f, 0.0f});
+        wake->SetOverrides(overrides_);
+        Vector3 p = target->position();
+        p.x = static_cast<float>(frame % 120) * 0.05f;
+        target->SetPosition(p);
+        if (frame % 90 == 0) {
+            const bool focused = focus->priority() == 1;
+            focus->SetPriority(focused ? 0 : 1);
+            follow->SetPriority(focused ? 1 : 0);
+        }
+    }
+
+private:
+    MaterialOverrides overrides_;
+};
+
+void BM_FrameWithDirectorEffectsAndWater(benchmark::State& state) {
+    Engine engine(QuietConfig());
+    auto mainCamera = SceneObject::Create("Main Camera");
+    mainCamera->AddComponent<Camera>();
+    mainCamera->AddComponent<CameraDirector>([](CameraDirector& d) { d.SetBlendTime(0.5f); });
+    auto player = SceneObject::Create("Player");
+    auto followObject = SceneObject::Create("Follow");
+    auto follow = followObject->AddComponent<VirtualCamera>([&](VirtualCamera& v) {
+        v.SetPriority(1);
+        v.SetFollowTarget(Ref<Transform>(player->transform()));
+        v.SetFollowOffset({0, 12, -10});
+        v.SetDamping(0.3f);
+        v.SetLookAtTarget(Ref<Transform>(player->transform()));
+    });
+    followObject->AddComponent<CameraNoise>();
+    auto focusObject = SceneObject::Create("Focus");
+    focusObject->transform().SetPosition({5, 6, 5});
+    auto focus = focusObject->AddComponent<VirtualCamera>([](VirtualCamera& v) { v.SetPriority(0); });
+
+    auto water = Material::Create("Sea");
+    water->properties().SetFloatProperty(Water::kLevelProperty, 0.0f);
+    water->properties().SetVectorProperty("_Wave0", {20, 0.15f, 8, 1.2f});
+    water->properties().SetVectorProperty("_Wave1", {110, 0.05f, 3, 0.7f});
+    auto wake = SceneObject::Create("Wake")->AddComponent<MeshRenderer>();
+    wake->SetSharedMaterial(water);
+
+    auto view = SceneObject::Create("View")->AddComponent<SeaView>([&](SeaView& v) {
+        v.water = water;
+        v.wake = wake;
+        v.follow = follow;
+        v.focus = focus;
+        v.target = Ref<Transform>(player->transform());
+    });
+    const int count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i) {
+        auto effect = SceneObject::Create("Splash")->AddComponent<ParticleEffect>(
+            [&](ParticleEffect& e) { e.SetDuration(0.2f + 0.01f * static_cast<float>(i % 50)); });
+        view->effects.push_back(effect);
+    }
+    engine.RunFrames(200);  // past a priority swap and its blend
+    {
+        AllocationCounter allocations(state);
+        for (auto _ : state)
+            engine.RunFrame();
+    }
+    benchmark::DoNotOptimize(view->heights);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FrameWithDirectorEffectsAndWater)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
