@@ -18,6 +18,7 @@ namespace platform {
 struct DeviceState {
     std::vector<std::string> openedUrls;
     std::string operatingSystem{DeviceInfo::kDefaultOperatingSystem};
+    std::string networkAddressFile{DeviceInfo::kDefaultNetworkAddressFile};
     int vibrations = 0;
     int analyticsStarts = 0;
     NativeBridge bridge;
