@@ -19,6 +19,8 @@
 #include <string>
 
 #include "platform/core/Event.h"
+#include "platform/core/Ref.h"
+#include "platform/render/Texture.h"
 
 namespace VeskaEngine {
 
@@ -43,8 +45,8 @@ public:
     virtual bool _pIsSignedIn() const = 0;
     virtual std::string _pUserId() const = 0;
     virtual std::string _pUserName() const = 0;
-    /// Delivers the user's picture (its bytes).
-    virtual void GetUserImage(std::function<void(const std::string& image)> onImage) = 0;
+    /// Delivers the user's picture (empty when the service has none).
+    virtual void GetUserImage(std::function<void(platform::Ref<platform::Texture> image)> onImage) = 0;
 
     /// The state is SIGNED_OUT (derived first, unless a request is running).
     bool _pCanSignIn();

@@ -8,6 +8,7 @@
 
 #include "diagnostics/device/SignInService.h"
 #include "platform/core/Delegate.h"
+#include "platform/render/Texture.h"
 #include "runtime/savedata/SaveDataFacade.h"
 #include "tests/support/EngineHarness.h"
 
@@ -30,7 +31,7 @@ public:
     bool _pIsSignedIn() const override { return signedIn; }
     std::string _pUserId() const override { return "u1"; }
     std::string _pUserName() const override { return "Ada"; }
-    void GetUserImage(std::function<void(const std::string&)> onImage) override { onImage("png"); }
+    void GetUserImage(std::function<void(Ref<Texture>)> onImage) override { onImage(Texture::Create(2, 2)); }
 
     /// Ends the sign-in that is waiting.
     void FinishSignIn(bool succeeds) {
