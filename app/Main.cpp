@@ -152,6 +152,7 @@ int main(int argc, char** argv) {
         std::printf("kelmo: stopped by a signal, quitting\n");
     const std::size_t objectsAtEnd = engine->liveObjectCount();
     const std::size_t componentsAtEnd = engine->wokenComponentCount();
+    const std::string fidelity = kelmo::app::FidelitySummary();
     engine->Quit();
 
     auto& log = engine->log();
@@ -162,6 +163,7 @@ int main(int argc, char** argv) {
     std::printf("scene: %s\n", sceneName.c_str());
     std::printf("content: %s\n", config.appPackageDir.c_str());
     std::printf("data folder: %s\n", config.dataDir.c_str());
+    std::printf("%s\n", fidelity.c_str());
     std::printf("log: %llu messages, %llu warnings, %llu errors, %llu exceptions\n",
                 static_cast<unsigned long long>(log.CountOf(platform::LogType::Log)),
                 static_cast<unsigned long long>(log.CountOf(platform::LogType::Warning)),

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "diagnostics/device/FidelityFacade.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/device/QualitySettings.h"
 #include "platform/scene/Scene.h"
 #include "runtime/startup/InitialisationFacade.h"
 
@@ -52,6 +54,16 @@ void SceneLoaded(platform::Scene& scene, platform::SceneLoadMode) {
 
 void ReportStartUpJobs() {
     platform::Scenes::sceneLoaded().Subscribe(&SceneLoaded);
+}
+
+std::string FidelitySummary() {
+    const std::string quality = "quality level: " + platform::QualitySettings::levelName();
+    if (!VeskaMonoSingleton<FidelityFacade>::_pExists())
+        return "fidelity: the content has no fidelity switch, " + quality;
+    const auto fidelity = VeskaMonoSingleton<FidelityFacade>::_pInstance();
+    const bool low = fidelity->_pIsLowFidelity();
+    return "fidelity: device score " + std::to_string(fidelity->_pDeviceScore()) +
+           ", low fidelity: " + (low ? "yes" : "no") + ", " + quality;
 }
 
 }  // namespace kelmo::app

@@ -72,6 +72,53 @@ std::optional<std::vector<InputAxisSettings>> ReadAxes(const JsonNode& root) {
     }
     return read;
 }
+struct QualityLevels {
+    std::vector<std::string> names;
+    int defaultLevel = -1;
+};
+
+// "quality": {"levels": ["Low", "Medium", "High"], "default": "High"}
+std::optional<QualityLevels> ReadQuality(const JsonNode& root) {
+    std::optional<QualityLevels> read;
+    if (!root.ContainsKey("quality"))
+        return read;
+    const JsonNodePtr quality = root.Find("quality");
+    if (!quality || !quality->IsObject())
+        throw ContentError("quality", std::string("expected an object, found ") + ContentKindName(quality));
+    for (const std::string& key : quality->Keys()) {
+        if (key != "levels" && key != "default")
+            throw ContentError("quality." + key, "not a quality setting (levels, default)");
+    }
+    read.emplace();
+    if (quality->ContainsKey("levels")) {
+        const JsonNodePtr list = quality->Find("levels");
+        if (!list || !list->IsArray())
+            throw ContentError("quality.levels",
+                               std::string("expected an array, found ") + ContentKindName(list));
+        for (int i = 0; i < list->Count(); ++i) {
+            const JsonNodePtr& name = list->At(i);
+            const std::string place = "quality.levels[" + std::to_string(i) + "]";
+            if (!name || name->type() != JsonType::String)
+                throw ContentError(place, std::string("expected a string, found ") + ContentKindName(name));
+            if (name->GetString().empty())
+                throw ContentError(place, "expected a name, found an empty string");
+            read->names.push_back(name->GetString());
+        }
+    }
+    if (!read->names.empty())
+        read->defaultLevel = 0;
+    if (quality->ContainsKey("default")) {
+        const JsonNodePtr name = quality->Find("default");
+        if (!name || name->type() != JsonType::String)
+            throw ContentError("quality.default",
+                               std::string("expected a string, found ") + ContentKindName(name));
+        const auto found = std::find(read->names.begin(), read->names.end(), name->GetString());
+        if (found == read->names.end())
+            throw ContentError("quality.default", "\"" + name->GetString() + "\" is not one of the levels");
+        read->defaultLevel = static_cast<int>(found - read->names.begin());
+    }
+    return read;
+}
 }  // namespace
 
 bool ProjectSettings::Load(const std::string& appPackageDir) {
@@ -120,6 +167,7 @@ bool ProjectSettings::LoadText(std::string_view text, const std::string& fileFor
         // Unnamed layers are written as empty names.
         std::optional<std::vector<std::string>> layers = names(*root, "layers", kLayerCount, true);
         std::optional<std::vector<InputAxisSettings>> axes = ReadAxes(*root);
+        std::optional<QualityLevels> quality = ReadQuality(*root);
         if (tags)
             tags_ = std::move(*tags);
         if (layers) {
@@ -128,6 +176,10 @@ bool ProjectSettings::LoadText(std::string_view text, const std::string& fileFor
         }
         if (axes)
             axes_ = std::move(*axes);
+        if (quality) {
+            qualityLevels_ = std::move(quality->names);
+            defaultQualityLevel_ = quality->defaultLevel;
+        }
         source_ = fileForMessages;
     } catch (const std::exception& e) {
         Log::Error(fileForMessages + ": " + e.what());

@@ -1,6 +1,6 @@
 #pragma once
-// Project settings from assets/project.json: the tag list, the 32 named layers and the input
-// axes.
+// Project settings from assets/project.json: the tag list, the 32 named layers, the input
+// axes and the graphics quality levels.
 
 #include <array>
 #include <string>
@@ -43,11 +43,20 @@ public:
     /// Down/S and Up/W), in file order, names unique.
     const std::vector<InputAxisSettings>& axes() const { return axes_; }
 
+    /// The graphics quality level names ("quality": {"levels": [...]}), in file order; none
+    /// without the setting.
+    const std::vector<std::string>& qualityLevels() const { return qualityLevels_; }
+    /// The index of the level the engine starts at ("quality": {"default": name}; the first
+    /// level without it); -1 without levels.
+    int defaultQualityLevel() const { return defaultQualityLevel_; }
+
 private:
     std::vector<std::string> tags_{"None", "Player", "Main"};
     std::array<std::string, kLayerCount> layers_{"Default"};
     std::vector<InputAxisSettings> axes_{{"Horizontal", {"Left", "A"}, {"Right", "D"}},
                                          {"Vertical", {"Down", "S"}, {"Up", "W"}}};
+    std::vector<std::string> qualityLevels_;
+    int defaultQualityLevel_ = -1;
     std::string source_;
 };
 

@@ -14,6 +14,14 @@ void DeviceInfo::SetOperatingSystem(std::string description) {
     DeviceState::Current().operatingSystem = std::move(description);
 }
 
+const std::string& DeviceInfo::networkAddressFile() {
+    return DeviceState::Current().networkAddressFile;
+}
+
+void DeviceInfo::SetNetworkAddressFile(std::string path) {
+    DeviceState::Current().networkAddressFile = std::move(path);
+}
+
 void DeviceInfo::Vibrate() {
     ++DeviceState::Current().vibrations;
 }

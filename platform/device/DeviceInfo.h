@@ -16,6 +16,12 @@ public:
     static const std::string& operatingSystem();
     static void SetOperatingSystem(std::string description);
 
+    static constexpr std::string_view kDefaultNetworkAddressFile = "/sys/class/net/wlan0/address";
+    /// The file that holds the network card's address (a device setting; tests point it at a
+    /// file of their own).
+    static const std::string& networkAddressFile();
+    static void SetNetworkAddressFile(std::string path);
+
     /// The device's default short vibration.
     static void Vibrate();
     /// How many default vibrations ran.

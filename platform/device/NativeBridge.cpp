@@ -11,6 +11,13 @@ namespace {
 constexpr std::string_view kActivityClassName = "HostActivity";
 constexpr std::string_view kVibratorClassName = "Vibrator";
 constexpr std::string_view kEffectClassName = "VibrationEffect";
+constexpr std::string_view kTelephonyClassName = "TelephonyManager";
+constexpr std::string_view kContentResolverClassName = "ContentResolver";
+constexpr std::string_view kNotificationManagerClassName = "NotificationManagerCompat";
+constexpr std::string_view kTelephonyService = "phone";
+constexpr std::string_view kSettingsIdName = "android_id";
+constexpr std::int32_t kPermissionGranted = 0;
+constexpr std::int32_t kPermissionDenied = -1;
 
 std::string ObjectText(const BridgeObject& object) {
     return object.isNull() ? "null" : object.className + "#" + std::to_string(object.id);
@@ -57,6 +64,12 @@ std::string DescribeBridgeValue(const BridgeValue& value) {
         std::string operator()(const std::vector<std::int64_t>& v) const { return ArrayText(v, "L"); }
         std::string operator()(const std::vector<std::int32_t>& v) const { return ArrayText(v, ""); }
         std::string operator()(const BridgeObject& o) const { return ObjectText(o); }
+        std::string operator()(const std::vector<std::string>& v) const {
+            std::string out = "[";
+            for (std::size_t i = 0; i < v.size(); ++i)
+                out += (i > 0 ? ", \"" : "\"") + v[i] + "\"";
+            return out + "]";
+        }
     };
     return std::visit(Visitor{}, value);
 }
@@ -79,13 +92,37 @@ NativeBridge& NativeBridge::Current() {
 }
 
 BridgeClass NativeBridge::FindClass(std::string_view name) const {
-    if (name != kHostActivityClass && name != kVibrationEffectClass)
+    if (name != kHostActivityClass && name != kVibrationEffectClass && name != kContextCompatClass &&
+        name != kNotificationManagerCompatClass && name != kContextClass && name != kSettingsSecureClass)
         Refuse("No native class named " + std::string(name));
     return BridgeClass{std::string(name)};
 }
 
 void NativeBridge::FailNextCall(std::string member, std::string message) {
     failNext_.emplace_back(std::move(member), std::move(message));
+}
+
+void NativeBridge::SetAnswer(std::string member, BridgeValue answer) {
+    for (auto& [name, value] : answers_) {
+        if (name == member) {
+            value = std::move(answer);
+            return;
+        }
+    }
+    answers_.emplace_back(std::move(member), std::move(answer));
+}
+
+void NativeBridge::GrantPermission(std::string permission) {
+    if (std::find(granted_.begin(), granted_.end(), permission) == granted_.end())
+        granted_.push_back(std::move(permission));
+}
+
+const BridgeValue* NativeBridge::ScriptedAnswer(std::string_view member) const {
+    for (const auto& [name, value] : answers_) {
+        if (name == member)
+            return &value;
+    }
+    return nullptr;
 }
 
 void NativeBridge::Record(BridgeCallKind kind, std::string target, std::string_view member,
@@ -111,11 +148,16 @@ bool NativeBridge::Owns(const BridgeObject& object) const {
 
 BridgeValue NativeBridge::GetStaticField(const BridgeClass& type, std::string_view field) {
     Record(BridgeCallKind::StaticField, type.name, field, {});
+    const BridgeValue* answer = ScriptedAnswer(field);
     if (type.name == kHostActivityClass && field == "currentActivity") {
         if (activity_.isNull())
             activity_ = Make(std::string(kActivityClassName));
-        return activity_;
+        return answer ? *answer : BridgeValue(activity_);
     }
+    if (type.name == kContextClass && field == "TELEPHONY_SERVICE")
+        return answer ? *answer : BridgeValue(std::string(kTelephonyService));
+    if (type.name == kSettingsSecureClass && field == "ANDROID_ID")
+        return answer ? *answer : BridgeValue(std::string(kSettingsIdName));
     Refuse("No static field " + type.name + "." + std::string(field));
 }
 
@@ -124,6 +166,34 @@ BridgeValue NativeBridge::CallStatic(const BridgeClass& type, std::string_view m
     Record(BridgeCallKind::StaticCall, type.name, method, args);
     if (type.name == kVibrationEffectClass)
         return CallEffectClass(method, args);
+    return CallAndroidStatic(type, method, args);
+}
+
+BridgeValue NativeBridge::CallAndroidStatic(const BridgeClass& type, std::string_view method,
+                                            const std::vector<BridgeValue>& args) {
+    if (type.name == kContextCompatClass && method == "checkSelfPermission" &&
+        Takes<BridgeObject, std::string>(args) && std::get<BridgeObject>(args[0]) == activity_) {
+        if (const BridgeValue* answer = ScriptedAnswer(method))
+            return *answer;
+        const auto& permission = std::get<std::string>(args[1]);
+        const bool granted = std::find(granted_.begin(), granted_.end(), permission) != granted_.end();
+        return granted ? kPermissionGranted : kPermissionDenied;
+    }
+    if (type.name == kNotificationManagerCompatClass && method == "from" && Takes<BridgeObject>(args) &&
+        std::get<BridgeObject>(args[0]) == activity_) {
+        if (notificationManager_.isNull())
+            notificationManager_ = Make(std::string(kNotificationManagerClassName));
+        return notificationManager_;
+    }
+    if (type.name == kSettingsSecureClass && method == "getString" &&
+        Takes<BridgeObject, std::string>(args) && std::get<BridgeObject>(args[0]) == contentResolver_ &&
+        !contentResolver_.isNull()) {
+        if (const BridgeValue* answer = ScriptedAnswer(method))
+            return *answer;
+        if (std::get<std::string>(args[1]) == kSettingsIdName)
+            return std::string(kSettingsId);
+        return {};
+    }
     Refuse("No static method " + Signature(type.name, method, args));
 }
 
@@ -134,18 +204,49 @@ BridgeValue NativeBridge::Call(const BridgeObject& object, std::string_view meth
         Refuse("Method " + std::string(method) + " called on the null object");
     if (!Owns(object))
         Refuse("Unknown native object " + ObjectText(object));
-    if (object == activity_) {
-        if (method == "getSystemService" && Takes<std::string>(args)) {
-            if (std::get<std::string>(args[0]) != "vibrator")
-                Refuse("No system service named " + std::get<std::string>(args[0]));
+    if (object == activity_)
+        return CallActivity(method, args);
+    if (object == vibrator_)
+        return CallVibrator(method, args);
+    if (object == telephony_ && method == "getDeviceId" && args.empty()) {
+        if (const BridgeValue* answer = ScriptedAnswer(method))
+            return *answer;
+        Refuse("Security error: reading the device id is not permitted to this application");
+    }
+    if (object == notificationManager_ && method == "areNotificationsEnabled" && args.empty()) {
+        if (const BridgeValue* answer = ScriptedAnswer(method))
+            return *answer;
+        return true;
+    }
+    Refuse("No method " + Signature(ObjectText(object), method, args));
+}
+
+BridgeValue NativeBridge::CallActivity(std::string_view method, const std::vector<BridgeValue>& args) {
+    if (method == "getSystemService" && Takes<std::string>(args)) {
+        const auto& service = std::get<std::string>(args[0]);
+        if (service == "vibrator") {
             if (vibrator_.isNull())
                 vibrator_ = Make(std::string(kVibratorClassName));
             return vibrator_;
         }
-    } else if (object == vibrator_) {
-        return CallVibrator(method, args);
+        if (service == kTelephonyService) {
+            if (telephony_.isNull())
+                telephony_ = Make(std::string(kTelephonyClassName));
+            return telephony_;
+        }
+        Refuse("No system service named " + service);
     }
-    Refuse("No method " + Signature(ObjectText(object), method, args));
+    if (method == "getContentResolver" && args.empty()) {
+        if (contentResolver_.isNull())
+            contentResolver_ = Make(std::string(kContentResolverClassName));
+        return contentResolver_;
+    }
+    if (method == "requestPermissions" && Takes<std::vector<std::string>, std::int32_t>(args)) {
+        if (std::get<std::vector<std::string>>(args[0]).empty())
+            Refuse("requestPermissions needs at least one permission");
+        return {};
+    }
+    Refuse("No method " + Signature(ObjectText(activity_), method, args));
 }
 
 BridgeValue NativeBridge::CallVibrator(std::string_view method, const std::vector<BridgeValue>& args) {

@@ -14,6 +14,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/detail/CallbackScope.h"
 #include "platform/device/DeviceState.h"
+#include "platform/device/QualitySettings.h"
 #include "platform/input/DeviceInput.h"
 #include "platform/input/InputDriver.h"
 #include "platform/input/InputState.h"
@@ -150,6 +151,8 @@ Engine::Engine(EngineConfig config) : config_(config), random_(config.randomSeed
     SoundSystem::Install(sound_.get());
     device_ = std::make_unique<DeviceState>();
     DeviceState::Install(device_.get());
+    QualitySettings::Configure(assets_->settings().qualityLevels(),
+                               assets_->settings().defaultQualityLevel());
     AddPhaseHook(FramePhase::Audio, [this] { sound_->Advance(time_.unscaledDeltaTime); });
     ui_ = std::make_unique<UiState>();
     UiState::Install(ui_.get());

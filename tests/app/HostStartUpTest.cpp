@@ -253,6 +253,32 @@ TEST(HostStartUp, AnInputScriptPlaysWithEachActionLoggedAndABadOneStopsTheStart)
     EXPECT_TRUE(Contains(missing.output(), "none.txt: cannot be read")) << missing.output();
 }
 
+// The start-up report shows the fidelity job; the summary tells how the switch judged the
+// device: the fixed headless phone is strong, and content that forces low fidelity switches it
+// to the low level.
+TEST(HostStartUp, TheSummaryTellsHowTheFidelitySwitchJudgedTheDevice) {
+    TempFolder dir("kelmo-host-");
+    Kelmo run(Args(dir.path(), 10));
+    EXPECT_EQ(run.Wait(), 0) << run.output();
+    EXPECT_TRUE(Contains(run.output(), "job '4 Fidelity' finished")) << run.output();
+    EXPECT_TRUE(
+        Contains(run.output(), "fidelity: device score 1455, low fidelity: no, quality level: High\n"))
+        << run.output();
+
+    ContentCopy forced;
+    std::string boot = ReadFile(forced.dir() / "scenes" / "Boot.json");
+    const std::string designer = "\"_lowFidelityThreshold\": 750,";
+    ASSERT_NE(boot.find(designer), std::string::npos);
+    boot.replace(boot.find(designer), designer.size(), designer + " \"_isForceLowFidelity\": true,");
+    forced.Write("scenes/Boot.json", boot);
+    Kelmo low(Args(dir.path(), 10, {"--assets", forced.dir().string()}));
+    EXPECT_EQ(low.Wait(), 0) << low.output();
+    EXPECT_TRUE(
+        Contains(low.output(), "fidelity: device score 1455, low fidelity: yes, quality level: Low\n"))
+        << low.output();
+    EXPECT_TRUE(Contains(low.output(), "0 errors")) << low.output();
+}
+
 TEST(HostStartUp, ContentIsFoundBesideTheInstalledProgramOrWhereAssetsSays) {
     TempFolder prefix("kelmo-install-");
     fs::create_directories(fs::path(prefix.path()) / "bin");

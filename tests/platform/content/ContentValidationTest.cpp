@@ -219,6 +219,41 @@ TEST_F(ContentValidation, InputAxesAreReadInFileOrder) {
     EXPECT_EQ(axes[1].negative, std::vector<std::string>{"Left"});
 }
 
+TEST_F(ContentValidation, QualityLevelsAreReadWithTheirDefaultAndBadOnesKeepNone) {
+    WriteFile(dir() / "project.json",
+              R"({"quality": {"levels": ["Low", "Medium", "High"], "default": "Medium"}})");
+    {
+        AssetDatabase assets(dir().string());
+        EXPECT_EQ(assets.settings().qualityLevels(), (std::vector<std::string>{"Low", "Medium", "High"}));
+        EXPECT_EQ(assets.settings().defaultQualityLevel(), 1);
+    }
+    WriteFile(dir() / "project.json", R"({"quality": {"levels": ["Low", "High"]}})");
+    {
+        AssetDatabase assets(dir().string());
+        EXPECT_EQ(assets.settings().defaultQualityLevel(), 0);  // the first without a default
+    }
+    const Case cases[] = {
+        {"not an object", R"({"quality": ["Low"]})", "quality: expected an object, found an array"},
+        {"levels not a list", R"({"quality": {"levels": "Low"}})",
+         "quality.levels: expected an array, found a string"},
+        {"empty name", R"({"quality": {"levels": ["Low", ""]}})",
+         "quality.levels[1]: expected a name, found an empty string"},
+        {"unknown default", R"({"quality": {"levels": ["Low"], "default": "Ultra"}})",
+         "quality.default: \"Ultra\" is not one of the levels"},
+        {"misspelt setting", R"({"quality": {"level": ["Low"]}})",
+         "quality.level: not a quality setting (levels, default)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(dir() / "project.json", c.text);
+        kelmo::test::LogCapture log;
+        AssetDatabase assets(dir().string());
+        EXPECT_TRUE(log.Contains(LogType::Error, "project.json: " + c.message)) << log.Dump();
+        EXPECT_TRUE(assets.settings().qualityLevels().empty());
+        EXPECT_EQ(assets.settings().defaultQualityLevel(), -1);
+    }
+}
+
 TEST_F(ContentValidation, TheSceneListTakesOnlySceneNames) {
     const Case cases[] = {
         {"null entry", R"({"scenes": ["S", null]})", "scenes[1]: expected a scene name, found null"},

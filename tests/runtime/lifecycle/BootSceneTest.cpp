@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics/device/FidelityFacade.h"
+#include "platform/device/Application.h"
+#include "platform/device/QualitySettings.h"
+#include "platform/device/SystemInfo.h"
 #include "platform/scene/Scene.h"
 #include "runtime/startup/InitialisationFacade.h"
 #include "tests/support/EngineHarness.h"
@@ -27,9 +31,38 @@ TEST(BootScene, StartUpJobsFinishInNumberOrderAndTheFinishedEventComes) {
     facade->_pOnFinished().Subscribe(Delegate<void()>::Keyed(2, [&] { ++finishedEvents; }));
     h.Step(3);
     EXPECT_THAT(finished, ElementsAre("1 Boot parameters", "2.9 Boot parameters", "2.10 Boot parameters",
-                                      "3 Sound Facade"));
+                                      "3 Sound Facade", "4 Fidelity"));
     EXPECT_EQ(finishedEvents, 1);
     EXPECT_TRUE(facade->_pHasFinished());
+    EXPECT_EQ(h.log().Count(LogType::Error), 0u) << h.log().Dump();
+}
+
+// The fidelity job judges the fixed headless phone as strong: the quality stays at the
+// project's default and the designer's frame rate is set.
+TEST(BootScene, TheFidelityJobKeepsTheQualityOfAStrongDeviceAndSetsTheFrameRate) {
+    kelmo::test::EngineHarness h;
+    Scenes::LoadScene(0);
+    h.Step(4);
+    ASSERT_TRUE(VeskaMonoSingleton<FidelityFacade>::_pExists());
+    auto fidelity = VeskaMonoSingleton<FidelityFacade>::_pInstance();
+    EXPECT_EQ(fidelity->_pDeviceScore(), 1455);
+    EXPECT_FALSE(fidelity->_pIsLowFidelity());
+    EXPECT_EQ(QualitySettings::levelName(), "High");
+    EXPECT_EQ(Application::targetFrameRate(), 60);
+}
+
+// On a weak phone the same scene switches to its low-fidelity level.
+TEST(BootScene, TheFidelityJobSwitchesAWeakDeviceToTheLowLevel) {
+    kelmo::test::EngineHarness h;
+    SystemFacts weak = SystemInfo::facts();
+    weak.processorCount = 2;
+    weak.systemMemoryMB = 1024;
+    weak.graphicsMemoryMB = 256;
+    SystemInfo::SetFacts(weak);
+    Scenes::LoadScene(0);
+    h.Step(4);
+    EXPECT_TRUE(VeskaMonoSingleton<FidelityFacade>::_pInstance()->_pIsLowFidelity());
+    EXPECT_EQ(QualitySettings::levelName(), "Low");
     EXPECT_EQ(h.log().Count(LogType::Error), 0u) << h.log().Dump();
 }
 
