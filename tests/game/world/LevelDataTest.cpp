@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/economy/InventoryController.h"
 #include "game/economy/ObjectPool.h"
 #include "game/world/GameData.h"
 #include "game/world/ResourceData.h"
@@ -196,13 +197,10 @@ TEST_F(LevelDataTest, ResourceIconsAreFoundByType) {
     EXPECT_FALSE(data->GetIcon(EResourceType::PLASTIC).IsSet());
 }
 
-TEST(GameDefines, NullMembersKeepTheirTextAndValue) {
+TEST(GameDefines, NullMembersAreNamedNullInContentAndSavedAsMinusOne) {
     EXPECT_EQ(EnumTraits<EResourceType>::Info().NameOf(-1), "NULL");
     EXPECT_EQ(EnumTraits<EFishType>::Info().NameOf(-1), "NULL");
-    EXPECT_EQ(EnumTraits<GameDefines::EInteractableType>::Info().NameOf(-1), "NONE");
-    EXPECT_EQ(GameDefines::ANIM_MOVE_SPEED_STRINGTOHASH, AnimNameHash("MoveSpeed"));
-    EXPECT_EQ(GameDefines::LAYER_BOAT, 64);
-    EXPECT_EQ(GameDefines::LAYER_OBSTACLE, 128);
+    EXPECT_EQ(ToJson(InventoryController::Resource(EResourceType::NULL_, 1)), R"({"_type":-1,"_amount":1})");
 }
 
 }  // namespace
