@@ -1,0 +1,3 @@
+#include "game/encounters/Encounter.h"
+
+KELMO_REGISTER_TYPE(Encounter)

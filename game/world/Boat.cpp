@@ -1,0 +1,3 @@
+#include "game/world/Boat.h"
+
+KELMO_REGISTER_TYPE(Boat)

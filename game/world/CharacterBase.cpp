@@ -1,0 +1,3 @@
+#include "game/world/CharacterBase.h"
+
+KELMO_REGISTER_TYPE(CharacterBase)
