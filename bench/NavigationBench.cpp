@@ -11,6 +11,7 @@
 #include "platform/navigation/NavAgent.h"
 #include "platform/navigation/NavSurface.h"
 #include "platform/navigation/Navigation.h"
+#include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
@@ -73,7 +74,7 @@ void BM_NavAgents(benchmark::State& state) {
                 a->GoTo({p.x, 0.1f, p.z < 0 ? 11.0f : -11.0f});
             }
         }
-        Navigation::Step(1.0f / 60.0f);
+        engine.navigation().Step(1.0f / 60.0f);
     };
     for (int i = 0; i < 5; ++i)
         step();
