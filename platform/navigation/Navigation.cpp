@@ -50,8 +50,10 @@ bool FindNearest(Vector3 point, float maxDistance, int areaMask, Hit& best) {
     if (!system)
         return false;
     const dtQueryFilter filter = MakeFilter(areaMask);
-    for (const Ref<NavSurface>& entry : system->surfaces()) {
-        NavSurface* s = entry.Get();
+    // By index: a build's warning may reach code that wakes another surface.
+    const auto& surfaces = system->surfaces();
+    for (std::size_t i = 0; i < surfaces.size(); ++i) {
+        NavSurface* s = surfaces[i].Get();
         if (!s || !s->isActiveAndEnabled())
             continue;
         detail::NavSurfaceMesh* m = s->mesh();

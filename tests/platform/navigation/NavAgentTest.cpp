@@ -99,6 +99,30 @@ TEST_F(Deck, ATurningSurfaceCarriesItsAgent) {
     EXPECT_NEAR(at().z, end.z, 0.1f);
 }
 
+TEST_F(Deck, AnAgentWalksAtFullSpeedOnARockingBoatWhetherOrNotItIsTheBoatsChild) {
+    for (bool child : {false, true}) {
+        SCOPED_TRACE(child ? "child of the boat" : "apart from the boat");
+        boat->transform().SetEulerAngles({0, 0, 0});
+        crew->transform().SetParent(child ? &boat->transform() : nullptr);
+        ASSERT_TRUE(agent->PlaceAt({-3, 0.1f, 0}));
+        h.Step();
+        ASSERT_TRUE(agent->GoTo({3, 0.1f, 0}));
+        // The boat turns and rolls a little every frame while the agent walks 6 units.
+        float elapsed = 0;
+        int frame = 0;
+        while (agent->hasPath() && elapsed < 20) {
+            ++frame;
+            boat->transform().SetEulerAngles({0, frame * 0.5f, std::sin(frame * 0.1f) * 3});
+            h.Step();
+            elapsed += Time::deltaTime();
+        }
+        EXPECT_NEAR(elapsed, 6 / agent->speed + agent->speed / agent->acceleration, 0.25f);
+        const Vector3 end = boat->transform().TransformPoint({3, 0.1f, 0});
+        EXPECT_NEAR(at().x, end.x, 0.1f);
+        EXPECT_NEAR(at().z, end.z, 0.1f);
+    }
+}
+
 TEST_F(Deck, DisablingDropsThePathAndHandMovesArePlacedAgain) {
     h.Step();
     ASSERT_TRUE(agent->GoTo({3, 0.1f, 0}));
