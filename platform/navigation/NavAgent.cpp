@@ -219,9 +219,14 @@ void NavAgent::Advance(float dt) {
         WriteTransform();
         velocity_ = (written_ - before) * (1.0f / dt);
         if (d <= step) {
+            // Walks on at the speed it crossed with.
             const Vector3 v = velocity_;
+            const float keep = speedNow_;
             CompleteLink();
-            velocity_ = v;
+            if (!corners_.empty()) {
+                velocity_ = v;
+                speedNow_ = keep;
+            }
         }
         return;
     }

@@ -44,10 +44,6 @@ struct Geometry {
     }
 };
 
-bool Finite(Vector3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 // The box's twelve triangles, each wound so that its normal points out of the box.
 void AddBox(Geometry& g, const Matrix4& toSurface, Vector3 center, Vector3 size) {
     Vector3 corners[8];
@@ -159,7 +155,7 @@ void NavSurface::Rebuild() {
             continue;
         const ColliderShape s = c->shape();
         const Matrix4 toSurface = fromWorld * c->transform().toWorldMatrix();
-        if (s.kind == ColliderShape::Kind::Box && Finite(s.center) && Finite(s.size))
+        if (s.kind == ColliderShape::Kind::Box && detail::Finite(s.center) && detail::Finite(s.size))
             AddBox(g, toSurface, s.center, s.size);
         else if (s.kind == ColliderShape::Kind::Mesh && s.mesh)
             AddMesh(g, toSurface, *s.mesh);

@@ -5,6 +5,7 @@
 #include <recastnavigation/DetourNavMeshQuery.h>
 #include <recastnavigation/Recast.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -75,11 +76,15 @@ bool NavSurfaceMesh::CreateTile() {
     std::vector<unsigned char> linkAreas(nlinks);
     std::vector<unsigned char> linkDirections(nlinks);
     std::vector<unsigned int> linkIds(nlinks);
+    std::size_t taken = 0;
     for (std::size_t i = 0; i < nlinks; ++i) {
         const NavLinkState& l = links[i];
+        // A point that is not finite never reaches the tile; the link is named as unusable.
+        if (!Finite(l.start) || !Finite(l.end))
+            continue;
         const float ends[6] = {l.start.x, l.start.y, l.start.z, l.end.x, l.end.y, l.end.z};
-        std::memcpy(&linkVerts[i * 6], ends, sizeof ends);
-        linkRadii[i] = l.radius;
+        std::memcpy(&linkVerts[taken * 6], ends, sizeof ends);
+        linkRadii[taken] = l.radius;
         int linkArea = l.area;
         if (linkArea < 0 || linkArea >= Navigation::kAreaCount) {
             if (const NavLink* link = l.link.Get())
@@ -89,10 +94,11 @@ bool NavSurfaceMesh::CreateTile() {
                            link);
             linkArea = 0;
         }
-        linkFlags[i] = AreaFlag(linkArea);
-        linkAreas[i] = static_cast<unsigned char>(linkArea);
-        linkDirections[i] = l.bidirectional ? DT_OFFMESH_CON_BIDIR : 0;
-        linkIds[i] = static_cast<unsigned int>(i);
+        linkFlags[taken] = AreaFlag(linkArea);
+        linkAreas[taken] = static_cast<unsigned char>(linkArea);
+        linkDirections[taken] = l.bidirectional ? DT_OFFMESH_CON_BIDIR : 0;
+        linkIds[taken] = static_cast<unsigned int>(i);
+        ++taken;
     }
 
     dtNavMeshCreateParams params;
@@ -115,7 +121,7 @@ bool NavSurfaceMesh::CreateTile() {
     params.offMeshConAreas = linkAreas.data();
     params.offMeshConDir = linkDirections.data();
     params.offMeshConUserID = linkIds.data();
-    params.offMeshConCount = static_cast<int>(nlinks);
+    params.offMeshConCount = static_cast<int>(taken);
     params.walkableHeight = walkableHeight;
     params.walkableRadius = walkableRadius;
     params.walkableClimb = walkableClimb;

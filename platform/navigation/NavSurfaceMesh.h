@@ -2,6 +2,7 @@
 // The built state of a NavSurface: the kept polygon mesh, the links taken into its tile, and the
 // tile created from both. Internal to the navigation folder.
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,10 @@ struct NavPath;
 }  // namespace platform
 
 namespace platform::detail {
+
+inline bool Finite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 /// A link as the tile holds it: its ends in the surface's frame.
 struct NavLinkState {

@@ -20,10 +20,6 @@ namespace {
 
 constexpr int kMaxPathPolys = 256;
 
-bool Finite(Vector3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 dtQueryFilter MakeFilter(int areaMask) {
     dtQueryFilter filter;
     // Each polygon's and link's flags hold the bit of its area.
@@ -43,7 +39,7 @@ struct Hit {
 
 // The nearest polygon point over all surfaces, within `maxDistance` in world space.
 bool FindNearest(Vector3 point, float maxDistance, int areaMask, Hit& best) {
-    if (!Finite(point) || !(maxDistance >= 0))
+    if (!detail::Finite(point) || !(maxDistance >= 0))
         return false;
     bool found = false;
     NavigationSystem* system = NavigationSystem::TryCurrent();
@@ -110,7 +106,7 @@ bool detail::FindPath(Vector3 from, Vector3 to, float searchDistance, int areaMa
     path.Clear();
     if (linkAt)
         linkAt->clear();
-    if (!Finite(to))
+    if (!detail::Finite(to))
         return false;
     Hit start;
     if (!FindNearest(from, searchDistance, areaMask, start))

@@ -146,6 +146,21 @@ TEST_F(Deck, DisablingDropsThePathAndHandMovesArePlacedAgain) {
     h.Step(400);
     EXPECT_NEAR(at().x, 3, 0.05f);
     EXPECT_NEAR(at().z, 0, 0.05f);
+
+    // Once it has arrived, or its path was cleared, a hand move sends it nowhere.
+    for (bool clear : {false, true}) {
+        SCOPED_TRACE(clear ? "path cleared" : "arrived");
+        if (clear) {
+            ASSERT_TRUE(agent->GoTo({3, 0.1f, 0}));
+            h.Step(5);
+            agent->ClearPath();
+        }
+        crew->transform().SetPosition({-2, 0.6f, -1});
+        h.Step(100);
+        EXPECT_NEAR(at().x, -2, 0.05f);
+        EXPECT_NEAR(at().z, -1, 0.05f);
+        EXPECT_FALSE(agent->hasPath());
+    }
 }
 
 TEST(NavAgentPlacement, AnAgentOffTheMeshIsPlacedOnceAMeshIsInReach) {

@@ -58,57 +58,34 @@ protected:
 };
 
 TEST_F(Gap, PathsCrossTheGapOnlyOnAUsableLink) {
+    using Change = void (*)(NavLink&);
     struct Case {
         const char* name;
-        void (*change)(NavLink&);
-        Vector3 from, to;
+        Change change;
+        bool back;  // from deck B to deck A
         int areaMask;
         NavPath::Status status;
     } cases[] = {
-        {"two-way, there",
-         [](NavLink&) {},
-         {-3, 0.1f, 0},
-         {3, 0.1f, 0},
-         Navigation::kAllAreas,
+        {"two-way, there", [](NavLink&) {}, false, Navigation::kAllAreas, NavPath::Status::Complete},
+        {"two-way, back", [](NavLink&) {}, true, Navigation::kAllAreas, NavPath::Status::Complete},
+        {"one-way, there", [](NavLink& l) { l.bidirectional = false; }, false, Navigation::kAllAreas,
          NavPath::Status::Complete},
-        {"two-way, back",
-         [](NavLink&) {},
-         {3, 0.1f, 1},
-         {-3, 0.1f, -1},
-         Navigation::kAllAreas,
-         NavPath::Status::Complete},
-        {"one-way, back",
-         [](NavLink& l) { l.bidirectional = false; },
-         {3, 0.1f, 0},
-         {-3, 0.1f, 0},
-         Navigation::kAllAreas,
+        {"one-way, back", [](NavLink& l) { l.bidirectional = false; }, true, Navigation::kAllAreas,
          NavPath::Status::Partial},
-        {"disabled",
-         [](NavLink& l) { l.SetEnabled(false); },
-         {-3, 0.1f, 0},
-         {3, 0.1f, 0},
-         Navigation::kAllAreas,
+        {"disabled", [](NavLink& l) { l.SetEnabled(false); }, false, Navigation::kAllAreas,
          NavPath::Status::Partial},
-        {"its area masked out",
-         [](NavLink& l) { l.area = 2; },
-         {-3, 0.1f, 0},
-         {3, 0.1f, 0},
-         ~(1 << 2),
-         NavPath::Status::Partial},
-        {"its area admitted",
-         [](NavLink& l) { l.area = 2; },
-         {-3, 0.1f, 0},
-         {3, 0.1f, 0},
-         1 | (1 << 2),
-         NavPath::Status::Complete},
+        {"its area masked out", [](NavLink& l) { l.area = 2; }, false, ~(1 << 2), NavPath::Status::Partial},
+        {"its area admitted", [](NavLink& l) { l.area = 2; }, false, 1 | (1 << 2), NavPath::Status::Complete},
         {"end over the water",
          [](NavLink& l) {
              l.endPoint = {0.5f, 0.1f, 6};
          },
-         {-3, 0.1f, 0},
-         {3, 0.1f, 0},
-         Navigation::kAllAreas,
-         NavPath::Status::Partial},
+         false, Navigation::kAllAreas, NavPath::Status::Partial},
+        {"end not finite",
+         [](NavLink& l) {
+             l.endPoint = {std::nanf(""), 0.1f, 0};
+         },
+         false, Navigation::kAllAreas, NavPath::Status::Partial},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,14 +95,16 @@ TEST_F(Gap, PathsCrossTheGapOnlyOnAUsableLink) {
         link->area = 0;
         link->SetEnabled(true);
         c.change(*link);
+        const Vector3 from{c.back ? 3.0f : -3.0f, 0.1f, 1};
+        const Vector3 to{-from.x, 0.1f, -1};
         NavPath path;
-        ASSERT_TRUE(Navigation::FindPath(c.from, c.to, 1.0f, path, c.areaMask));
+        ASSERT_TRUE(Navigation::FindPath(from, to, 1.0f, path, c.areaMask));
         EXPECT_EQ(path.status, c.status);
         if (c.status == NavPath::Status::Complete) {
-            EXPECT_NEAR(path.corners.back().x, c.to.x, 0.05f);
-            EXPECT_NEAR(path.corners.back().z, c.to.z, 0.05f);
+            EXPECT_NEAR(path.corners.back().x, to.x, 0.05f);
+            EXPECT_NEAR(path.corners.back().z, to.z, 0.05f);
         } else {
-            EXPECT_GT(path.corners.back().x * c.from.x, 0.0f);
+            EXPECT_GT(path.corners.back().x * from.x, 0.0f);  // stays on its deck
         }
     }
     EXPECT_TRUE(h.log().Contains(LogType::Warning, "NavLink Gangway: its end lies on no walkable polygon"));
