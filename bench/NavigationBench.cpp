@@ -1,6 +1,6 @@
-// Navigation costs: building a 14 x 24 deck at 0.1-unit cells, a path query across it, and 20
-// agents walking on it. Each reports the heap allocations of its timed loop per iteration
-// ("allocs").
+// Navigation costs: building a 14 x 24 deck at 0.1-unit cells, re-creating its tile when a link
+// on it moves, a path query across it, and 20 agents walking on it. The query and the agents
+// report the heap allocations of their timed loops per iteration ("allocs").
 
 #include <benchmark/benchmark.h>
 
@@ -9,8 +9,10 @@
 #include "bench/AllocationCounter.h"
 #include "platform/engine/Engine.h"
 #include "platform/navigation/NavAgent.h"
+#include "platform/navigation/NavLink.h"
 #include "platform/navigation/NavSurface.h"
 #include "platform/navigation/Navigation.h"
+#include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
@@ -41,6 +43,22 @@ void BM_NavSurfaceBuild(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_NavSurfaceBuild)->Unit(benchmark::kMillisecond);
+
+void BM_NavLinkMoved(benchmark::State& state) {
+    Engine engine(QuietConfig());
+    auto surface = MakeDeck();
+    auto link = SceneObject::Create("Gangway");
+    link->transform().SetParent(&surface->transform());
+    auto l = link->AddComponent<NavLink>([](NavLink& n) { n.endPoint = {2, 0.1f, 0}; });
+    surface->mesh();
+    float z = 0;
+    for (auto _ : state) {
+        z = z > 5 ? 0 : z + 1;
+        l->startPoint = {0, 0.1f, z};
+        benchmark::DoNotOptimize(surface->mesh());
+    }
+}
+BENCHMARK(BM_NavLinkMoved)->Unit(benchmark::kMicrosecond);
 
 void BM_NavFindPath(benchmark::State& state) {
     Engine engine(QuietConfig());
@@ -73,7 +91,7 @@ void BM_NavAgents(benchmark::State& state) {
                 a->GoTo({p.x, 0.1f, p.z < 0 ? 11.0f : -11.0f});
             }
         }
-        Navigation::Step(1.0f / 60.0f);
+        engine.navigation().Step(1.0f / 60.0f);
     };
     for (int i = 0; i < 5; ++i)
         step();

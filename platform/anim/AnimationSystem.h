@@ -35,9 +35,6 @@ public:
     void Step();
 
 private:
-    template <class T, class F>
-    static void StepAll(std::vector<Ref<T>>& list, F advance);
-
     std::vector<Ref<StateAnimator>> animators_;
     std::vector<Ref<ClipPlayer>> players_;
 };

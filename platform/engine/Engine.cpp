@@ -20,7 +20,7 @@
 #include "platform/input/InputState.h"
 #include "platform/io/DataFolderLock.h"
 #include "platform/io/Paths.h"
-#include "platform/navigation/Navigation.h"
+#include "platform/navigation/NavigationSystem.h"
 #include "platform/net/HttpClient.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/MemoryPrefsStore.h"
@@ -139,7 +139,9 @@ Engine::Engine(EngineConfig config) : config_(config), random_(config.randomSeed
     animation_ = std::make_unique<AnimationSystem>();
     AnimationSystem::Install(animation_.get());
     AddPhaseHook(FramePhase::Animation, [this] { animation_->Step(); });
-    AddPhaseHook(FramePhase::Animation, [] { Navigation::Step(Time::deltaTime()); });
+    navigation_ = std::make_unique<NavigationSystem>();
+    NavigationSystem::Install(navigation_.get());
+    AddPhaseHook(FramePhase::Animation, [this] { navigation_->Step(static_cast<float>(time_.deltaTime)); });
     cameraRig_ = std::make_unique<CameraRig>();
     CameraRig::Install(cameraRig_.get());
     AddPhaseHook(FramePhase::CameraRig,
@@ -194,6 +196,8 @@ Engine::~Engine() {
     sound_.reset();
     PhysicsWorld::Install(nullptr);
     physics_.reset();
+    NavigationSystem::Install(nullptr);
+    navigation_.reset();
     DeviceState::Install(nullptr);
     device_.reset();
     sceneLoads_.reset();

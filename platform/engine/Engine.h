@@ -37,6 +37,7 @@ class InputState;
 struct GraphicsState;
 class AnimationSystem;
 class CameraRig;
+class NavigationSystem;
 class PhysicsWorld;
 class IPrefsStore;
 class RoutineScheduler;
@@ -106,6 +107,8 @@ public:
     /// Steps the tweens in the tween phase.
     TweenSystem& tweens() { return *tweens_; }
     PhysicsWorld& physics() { return *physics_; }
+    /// Surfaces, links and agents; agents move in the animation phase, after the animators.
+    NavigationSystem& navigation() { return *navigation_; }
 
     /// Static load hooks run before the first scene, in registration order. Objects they
     /// create live in the start-up scene.
@@ -327,6 +330,7 @@ private:
     std::unique_ptr<CameraRig> cameraRig_;
     std::unique_ptr<TweenSystem> tweens_;
     std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<NavigationSystem> navigation_;
 };
 
 /// Destroys an object or component in this frame's destruction phase (or the next one when

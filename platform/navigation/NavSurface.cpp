@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/navigation/NavLink.h"
 #include "platform/navigation/NavSurfaceMesh.h"
 #include "platform/navigation/Navigation.h"
+#include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Mesh.h"
 #include "platform/scene/SceneObject.h"
@@ -41,10 +43,6 @@ struct Geometry {
         tris.insert(tris.end(), {base, base + 1, base + 2});
     }
 };
-
-bool Finite(Vector3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 // The box's twelve triangles, each wound so that its normal points out of the box.
 void AddBox(Geometry& g, const Matrix4& toSurface, Vector3 center, Vector3 size) {
@@ -91,32 +89,55 @@ struct Owned {
 }  // namespace
 
 NavSurface::NavSurface() = default;
-
-NavSurface::~NavSurface() {
-    if (registered_)
-        Navigation::Remove(*this);
-}
+NavSurface::~NavSurface() = default;
 
 void NavSurface::OnWake() {
     dirty_ = true;
-    if (!registered_) {
-        Navigation::Add(*this);
-        registered_ = true;
-    }
+    if (NavigationSystem* system = NavigationSystem::TryCurrent())
+        system->Add(*this);
 }
 
 void NavSurface::OnDestroy() {
-    if (registered_) {
-        Navigation::Remove(*this);
-        registered_ = false;
-    }
     mesh_.reset();
+}
+
+void NavSurface::CollectLinks(std::vector<detail::NavLinkState>& links) const {
+    links.clear();
+    const NavigationSystem* system = NavigationSystem::TryCurrent();
+    if (!system)
+        return;
+    const Matrix4 fromWorld = transform().fromWorldMatrix();
+    // The ends reach the mesh, which keeps the agents' radius (in whole cells) from every edge
+    // and may lose one more cell to the grid on either side.
+    const float reach = (std::ceil(std::max(agentRadius, 0.0f) / cellSize) + 2) * cellSize;
+    for (const Ref<NavLink>& ref : system->links()) {
+        const NavLink* link = ref.Get();
+        if (!link || !link->isActiveAndEnabled() || link->surface() != this)
+            continue;
+        const Matrix4 toSurface = fromWorld * link->transform().toWorldMatrix();
+        detail::NavLinkState state;
+        state.link = ref;
+        state.start = toSurface.MultiplyPoint3x4(link->startPoint);
+        state.end = toSurface.MultiplyPoint3x4(link->endPoint);
+        state.radius = std::max(std::isfinite(link->width) ? link->width * 0.5f : 0.0f, reach);
+        state.bidirectional = link->bidirectional;
+        state.area = link->area;
+        links.push_back(state);
+    }
 }
 
 detail::NavSurfaceMesh* NavSurface::mesh() {
     if (dirty_) {
         dirty_ = false;
         Rebuild();
+        ++version_;
+    } else if (mesh_ && mesh_->poly) {
+        CollectLinks(scratchLinks_);
+        if (scratchLinks_ != mesh_->links) {
+            std::swap(scratchLinks_, mesh_->links);
+            mesh_->CreateTile();
+            ++version_;
+        }
     }
     return mesh_ && mesh_->query ? mesh_.get() : nullptr;
 }
@@ -134,7 +155,7 @@ void NavSurface::Rebuild() {
             continue;
         const ColliderShape s = c->shape();
         const Matrix4 toSurface = fromWorld * c->transform().toWorldMatrix();
-        if (s.kind == ColliderShape::Kind::Box && Finite(s.center) && Finite(s.size))
+        if (s.kind == ColliderShape::Kind::Box && detail::Finite(s.center) && detail::Finite(s.size))
             AddBox(g, toSurface, s.center, s.size);
         else if (s.kind == ColliderShape::Kind::Mesh && s.mesh)
             AddMesh(g, toSurface, *s.mesh);
@@ -218,6 +239,14 @@ void NavSurface::Rebuild() {
     mesh_->walkableHeight = agentHeight;
     mesh_->walkableRadius = agentRadius;
     mesh_->walkableClimb = agentClimb;
+    mesh_->area = area;
+    if (area < 0 || area >= Navigation::kAreaCount) {
+        Log::Error("NavSurface " + who + ": area " + std::to_string(area) + " is not one of 0 to " +
+                       std::to_string(Navigation::kAreaCount - 1) + "; area 0 is used",
+                   this);
+        mesh_->area = 0;
+    }
+    CollectLinks(mesh_->links);
     mesh_->CreateTile();
 }
 

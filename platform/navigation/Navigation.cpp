@@ -1,7 +1,6 @@
 #include "platform/navigation/Navigation.h"
 
 #include <recastnavigation/DetourNavMesh.h>
-#include <recastnavigation/DetourNavMeshBuilder.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 #include <recastnavigation/Recast.h>
 
@@ -9,96 +8,23 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/navigation/NavAgent.h"
+#include "platform/navigation/NavLink.h"
 #include "platform/navigation/NavSurface.h"
 #include "platform/navigation/NavSurfaceMesh.h"
+#include "platform/navigation/NavigationSystem.h"
 #include "platform/scene/Transform.h"
 
 namespace platform {
-
-namespace detail {
-
-NavSurfaceMesh::NavSurfaceMesh() = default;
-NavSurfaceMesh::~NavSurfaceMesh() {
-    query.reset();
-    navMesh.reset();
-}
-
-bool NavSurfaceMesh::CreateTile() {
-    query.reset();
-    navMesh.reset();
-    if (!poly || !detail || poly->npolys == 0)
-        return false;
-    for (int i = 0; i < poly->npolys; ++i)
-        poly->flags[i] = poly->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
-
-    dtNavMeshCreateParams params;
-    std::memset(&params, 0, sizeof params);
-    params.verts = poly->verts;
-    params.vertCount = poly->nverts;
-    params.polys = poly->polys;
-    params.polyAreas = poly->areas;
-    params.polyFlags = poly->flags;
-    params.polyCount = poly->npolys;
-    params.nvp = poly->nvp;
-    params.detailMeshes = detail->meshes;
-    params.detailVerts = detail->verts;
-    params.detailVertsCount = detail->nverts;
-    params.detailTris = detail->tris;
-    params.detailTriCount = detail->ntris;
-    params.walkableHeight = walkableHeight;
-    params.walkableRadius = walkableRadius;
-    params.walkableClimb = walkableClimb;
-    rcVcopy(params.bmin, poly->bmin);
-    rcVcopy(params.bmax, poly->bmax);
-    params.cs = poly->cs;
-    params.ch = poly->ch;
-    params.buildBvTree = true;
-
-    unsigned char* data = nullptr;
-    int size = 0;
-    if (!dtCreateNavMeshData(&params, &data, &size))
-        return false;
-    navMesh = {dtAllocNavMesh(), dtFreeNavMesh};
-    if (!navMesh || dtStatusFailed(navMesh->init(data, size, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        navMesh.reset();
-        return false;
-    }
-    query = {dtAllocNavMeshQuery(), dtFreeNavMeshQuery};
-    if (!query || dtStatusFailed(query->init(navMesh.get(), 2048))) {
-        query.reset();
-        navMesh.reset();
-        return false;
-    }
-    return true;
-}
-
-}  // namespace detail
 
 namespace {
 
 constexpr int kMaxPathPolys = 256;
 
-std::vector<NavSurface*>& Surfaces() {
-    static std::vector<NavSurface*> surfaces;
-    return surfaces;
-}
-
-std::vector<NavAgent*>& Agents() {
-    static std::vector<NavAgent*> agents;
-    return agents;
-}
-
-bool Finite(Vector3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 dtQueryFilter MakeFilter(int areaMask) {
     dtQueryFilter filter;
-    filter.setIncludeFlags(0xffff);
+    // Each polygon's and link's flags hold the bit of its area.
+    filter.setIncludeFlags(static_cast<unsigned short>(static_cast<unsigned>(areaMask) & 0xffffu));
     filter.setExcludeFlags(0);
-    (void)areaMask;  // one walkable area for now: every mask that includes it matches
     return filter;
 }
 
@@ -113,12 +39,18 @@ struct Hit {
 
 // The nearest polygon point over all surfaces, within `maxDistance` in world space.
 bool FindNearest(Vector3 point, float maxDistance, int areaMask, Hit& best) {
-    if (!Finite(point) || !(maxDistance >= 0))
+    if (!detail::Finite(point) || !(maxDistance >= 0))
         return false;
     bool found = false;
+    NavigationSystem* system = NavigationSystem::TryCurrent();
+    if (!system)
+        return false;
     const dtQueryFilter filter = MakeFilter(areaMask);
-    for (NavSurface* s : Surfaces()) {
-        if (!s->isActiveAndEnabled())
+    // By index: a build's warning may reach code that wakes another surface.
+    const auto& surfaces = system->surfaces();
+    for (std::size_t i = 0; i < surfaces.size(); ++i) {
+        NavSurface* s = surfaces[i].Get();
+        if (!s || !s->isActiveAndEnabled())
             continue;
         detail::NavSurfaceMesh* m = s->mesh();
         if (!m)
@@ -148,40 +80,6 @@ bool FindNearest(Vector3 point, float maxDistance, int areaMask, Hit& best) {
 
 }  // namespace
 
-const std::vector<NavSurface*>& Navigation::surfaces() {
-    return Surfaces();
-}
-
-void Navigation::Add(NavSurface& surface) {
-    auto& v = Surfaces();
-    if (std::find(v.begin(), v.end(), &surface) == v.end())
-        v.push_back(&surface);
-}
-
-void Navigation::Remove(NavSurface& surface) {
-    std::erase(Surfaces(), &surface);
-}
-
-void Navigation::AddAgent(NavAgent& agent) {
-    auto& v = Agents();
-    if (std::find(v.begin(), v.end(), &agent) == v.end())
-        v.push_back(&agent);
-}
-
-void Navigation::RemoveAgent(NavAgent& agent) {
-    std::erase(Agents(), &agent);
-}
-
-void Navigation::Step(float dt) {
-    // A copy, kept between frames: an agent's update may enable or disable others.
-    static std::vector<NavAgent*> agents;
-    agents.assign(Agents().begin(), Agents().end());
-    for (NavAgent* a : agents) {
-        if (std::find(Agents().begin(), Agents().end(), a) != Agents().end() && a->isActiveAndEnabled())
-            a->Advance(dt);
-    }
-}
-
 std::optional<Vector3> Navigation::NearestOn(Vector3 point, float maxDistance, NavSurface** surface,
                                              int areaMask) {
     Hit hit;
@@ -200,8 +98,15 @@ std::optional<Vector3> Navigation::NearestPoint(Vector3 point, float maxDistance
 }
 
 bool Navigation::FindPath(Vector3 from, Vector3 to, float searchDistance, NavPath& path, int areaMask) {
+    return detail::FindPath(from, to, searchDistance, areaMask, path, nullptr);
+}
+
+bool detail::FindPath(Vector3 from, Vector3 to, float searchDistance, int areaMask, NavPath& path,
+                      std::vector<Ref<NavLink>>* linkAt) {
     path.Clear();
-    if (!Finite(to))
+    if (linkAt)
+        linkAt->clear();
+    if (!detail::Finite(to))
         return false;
     Hit start;
     if (!FindNearest(from, searchDistance, areaMask, start))
@@ -252,6 +157,17 @@ bool Navigation::FindPath(Vector3 from, Vector3 to, float searchDistance, NavPat
     path.corners.reserve(static_cast<std::size_t>(ncorners));
     for (int i = 0; i < ncorners; ++i)
         path.corners.push_back(t.TransformPoint({corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]}));
+    if (linkAt) {
+        linkAt->resize(static_cast<std::size_t>(ncorners));
+        const auto& links = start.mesh->links;
+        for (int i = 0; i + 1 < ncorners; ++i) {
+            if ((flags[i] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) == 0)
+                continue;
+            const dtOffMeshConnection* con = start.mesh->navMesh->getOffMeshConnectionByRef(refs[i]);
+            if (con && con->userId < links.size())
+                (*linkAt)[static_cast<std::size_t>(i)] = links[con->userId].link;
+        }
+    }
     path.status = complete ? NavPath::Status::Complete : NavPath::Status::Partial;
     return true;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Navigation: queries over every awake, enabled NavSurface. Points are in world space; each
 // surface answers in its own frame. Points that are not finite find nothing.
+// Area masks: bit i admits area i (a surface's polygons and a link each have one area); a
+// query crosses and finds only what its mask admits.
 
 #include <optional>
 #include <vector>
@@ -9,7 +11,6 @@
 
 namespace platform {
 
-class NavAgent;
 class NavSurface;
 
 /// A path's corners from its start to where it ends, and how far it got.
@@ -27,6 +28,8 @@ struct NavPath {
 class Navigation {
 public:
     static constexpr int kAllAreas = -1;
+    /// Areas are 0 to kAreaCount - 1.
+    static constexpr int kAreaCount = 16;
 
     /// The nearest surface point within `maxDistance` of `point`, or none.
     static std::optional<Vector3> NearestPoint(Vector3 point, float maxDistance, int areaMask = kAllAreas);
@@ -40,20 +43,6 @@ public:
     /// As NearestPoint; `surface` is set to the surface the point lies on.
     static std::optional<Vector3> NearestOn(Vector3 point, float maxDistance, NavSurface** surface,
                                             int areaMask = kAllAreas);
-
-    /// The navigation phase: every enabled agent takes one update of `dt` seconds.
-    static void Step(float dt);
-
-    /// The surfaces taking part (awake, enabled, active), for the engine and the tests.
-    static const std::vector<NavSurface*>& surfaces();
-
-private:
-    friend class NavSurface;
-    static void Add(NavSurface& surface);
-    static void Remove(NavSurface& surface);
-    friend class NavAgent;
-    static void AddAgent(NavAgent& agent);
-    static void RemoveAgent(NavAgent& agent);
 };
 
 }  // namespace platform

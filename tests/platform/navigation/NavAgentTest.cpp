@@ -99,6 +99,30 @@ TEST_F(Deck, ATurningSurfaceCarriesItsAgent) {
     EXPECT_NEAR(at().z, end.z, 0.1f);
 }
 
+TEST_F(Deck, AnAgentWalksAtFullSpeedOnARockingBoatWhetherOrNotItIsTheBoatsChild) {
+    for (bool child : {false, true}) {
+        SCOPED_TRACE(child ? "child of the boat" : "apart from the boat");
+        boat->transform().SetEulerAngles({0, 0, 0});
+        crew->transform().SetParent(child ? &boat->transform() : nullptr);
+        ASSERT_TRUE(agent->PlaceAt({-3, 0.1f, 0}));
+        h.Step();
+        ASSERT_TRUE(agent->GoTo({3, 0.1f, 0}));
+        // The boat turns and rolls a little every frame while the agent walks 6 units.
+        float elapsed = 0;
+        int frame = 0;
+        while (agent->hasPath() && elapsed < 20) {
+            ++frame;
+            boat->transform().SetEulerAngles({0, frame * 0.5f, std::sin(frame * 0.1f) * 3});
+            h.Step();
+            elapsed += Time::deltaTime();
+        }
+        EXPECT_NEAR(elapsed, 6 / agent->speed + agent->speed / agent->acceleration, 0.25f);
+        const Vector3 end = boat->transform().TransformPoint({3, 0.1f, 0});
+        EXPECT_NEAR(at().x, end.x, 0.1f);
+        EXPECT_NEAR(at().z, end.z, 0.1f);
+    }
+}
+
 TEST_F(Deck, DisablingDropsThePathAndHandMovesArePlacedAgain) {
     h.Step();
     ASSERT_TRUE(agent->GoTo({3, 0.1f, 0}));
@@ -122,6 +146,21 @@ TEST_F(Deck, DisablingDropsThePathAndHandMovesArePlacedAgain) {
     h.Step(400);
     EXPECT_NEAR(at().x, 3, 0.05f);
     EXPECT_NEAR(at().z, 0, 0.05f);
+
+    // Once it has arrived, or its path was cleared, a hand move sends it nowhere.
+    for (bool clear : {false, true}) {
+        SCOPED_TRACE(clear ? "path cleared" : "arrived");
+        if (clear) {
+            ASSERT_TRUE(agent->GoTo({3, 0.1f, 0}));
+            h.Step(5);
+            agent->ClearPath();
+        }
+        crew->transform().SetPosition({-2, 0.6f, -1});
+        h.Step(100);
+        EXPECT_NEAR(at().x, -2, 0.05f);
+        EXPECT_NEAR(at().z, -1, 0.05f);
+        EXPECT_FALSE(agent->hasPath());
+    }
 }
 
 TEST(NavAgentPlacement, AnAgentOffTheMeshIsPlacedOnceAMeshIsInReach) {

@@ -91,6 +91,30 @@ TEST_F(TwoDecks, PathsOnADeckAreCompleteAndAcrossTheGapPartial) {
     EXPECT_FALSE(Navigation::FindPath({-2, 0.1f, 0}, {std::nanf(""), 0, 0}, 1.0f, path));
 }
 
+TEST_F(TwoDecks, AreaMasksAdmitOnlyTheirAreas) {
+    struct Case {
+        int surfaceArea;
+        int mask;
+        bool found;
+    } cases[] = {
+        {0, Navigation::kAllAreas, true},
+        {0, 1, true},
+        {0, ~1, false},
+        {3, 1 << 3, true},
+        {3, 1, false},
+        {20, 1, true},  // out of range: area 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "area " << c.surfaceArea << ", mask " << c.mask);
+        surface->area = c.surfaceArea;
+        surface->Build();
+        EXPECT_EQ(Navigation::NearestPoint({-2, 0.3f, 0}, 1, c.mask).has_value(), c.found);
+        NavPath path;
+        EXPECT_EQ(Navigation::FindPath({-4, 0.1f, 0}, {-1, 0.1f, 0}, 1, path, c.mask), c.found);
+    }
+    EXPECT_TRUE(h.log().Contains(LogType::Error, "NavSurface Boat: area 20 is not one of 0 to 15"));
+}
+
 TEST_F(TwoDecks, TheMeshMovesWithTheSurfaceAndRebuildsOnRequest) {
     boat->transform().SetPosition({0, 5, 0});
     const auto moved = Navigation::NearestPoint({-2, 5.3f, 0}, 0.5f);
