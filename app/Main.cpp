@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/HostOptions.h"
+#include "app/ScreenReport.h"
 #include "app/StartUpReport.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/SceneLoadQueue.h"
@@ -136,6 +137,7 @@ int main(int argc, char** argv) {
     VeskaEngine::RegisterLoadHooks(*engine);
     engine->Boot();
     kelmo::app::ReportStartUpJobs();
+    kelmo::app::ReportScreens();
     platform::Scenes::sceneLoaded().Subscribe(&SceneLoaded);
     platform::Scenes::LoadScene(0);
     for (int frame = 0; frame < options->frames && !g_stopRequested; ++frame) {

@@ -279,6 +279,38 @@ TEST(HostStartUp, TheSummaryTellsHowTheFidelitySwitchJudgedTheDevice) {
     EXPECT_TRUE(Contains(low.output(), "0 errors")) << low.output();
 }
 
+// The session `make run` plays: the splash screen shown, exited as the home screen shows, then
+// the home screen's back button taps it away over its tween as the splash returns, and the back
+// key reaches the splash, which leaves it unhandled.
+TEST(HostStartUp, TheDefaultSessionShowsAndExitsItsScreens) {
+    TempFolder dir("kelmo-host-");
+    Kelmo run(Args(dir.path(), 360, {"--input", std::string(KELMO_SOURCE_ASSETS) + "/input/default.txt"}));
+    ASSERT_EQ(run.Wait(), 0);
+    const std::string output = run.output();
+    const std::vector<std::string> expected = {
+        "]: registered 'ScreenSplash'",
+        "]: registered 'ScreenHome'",
+        "]: 'ScreenSplash' shown",
+        "]: location 'ScreenSplash' (was '')",
+        "]: 'ScreenSplash' exited",
+        "]: location 'ScreenHome' (was 'ScreenSplash')",
+        "]: 'ScreenHome' shown",
+        "input: 1.50 s: tap 0 100 1840",
+        "]: 'ScreenHome' exited",
+        "]: 'ScreenSplash' shown",
+        "]: location 'ScreenSplash' (was 'ScreenHome')",
+        "input: 5.00 s: key-press Escape",
+        "]: back key pressed, handled: False",
+    };
+    std::size_t at = 0;
+    for (const std::string& line : expected) {
+        const std::size_t found = output.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "'" << line << "' in order in\n" << output;
+        at = found + line.size();
+    }
+    EXPECT_TRUE(Contains(output, " 0 errors, 0 exceptions")) << output;
+}
+
 TEST(HostStartUp, ContentIsFoundBesideTheInstalledProgramOrWhereAssetsSays) {
     TempFolder prefix("kelmo-install-");
     fs::create_directories(fs::path(prefix.path()) / "bin");

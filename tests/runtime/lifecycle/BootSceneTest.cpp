@@ -29,10 +29,11 @@ TEST(BootScene, StartUpJobsFinishInNumberOrderAndTheFinishedEventComes) {
         1, [&](JobManager::IJob* job) { finished.push_back(job->_pName()); }));
     int finishedEvents = 0;
     facade->_pOnFinished().Subscribe(Delegate<void()>::Keyed(2, [&] { ++finishedEvents; }));
-    h.Step(3);
-    EXPECT_THAT(finished,
-                ElementsAre("1 Boot parameters", "2.9 Boot parameters", "2.10 Boot parameters",
-                            "3 Sound Facade", "4 Object Pool", "4 Inventory", "4 Currency", "4 Fidelity"));
+    // The screen loader takes a frame per template and one to close its batch.
+    h.Step(6);
+    EXPECT_THAT(finished, ElementsAre("1 Boot parameters", "2.9 Boot parameters", "2.10 Boot parameters",
+                                      "3 Sound Facade", "4 Object Pool", "4 Inventory", "4 Currency",
+                                      "4 Fidelity", "4 Screen Loader", "5 Screen Flow Init"));
     EXPECT_EQ(finishedEvents, 1);
     EXPECT_TRUE(facade->_pHasFinished());
     EXPECT_EQ(h.log().Count(LogType::Error), 0u) << h.log().Dump();

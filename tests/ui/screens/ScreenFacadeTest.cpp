@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
+#include "platform/device/Screen.h"
 #include "platform/input/InputDriver.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "tests/ui/screens/ScreenTestTypes.h"
 #include "ui/screens/BackButtonHandler.h"
 #include "ui/screens/ScreenFacade.h"
@@ -171,6 +176,50 @@ TEST(ScreenFacade, CanvasPointWithoutACameraIsFalseAndZero) {
     EXPECT_EQ(point.x, 0.0f);
     EXPECT_EQ(point.y, 0.0f);
     EXPECT_EQ(point.z, 0.0f);
+}
+
+TEST(ScreenFacade, CanvasPointWithACameraMeetsTheCanvasPlane) {
+    FacadeFixture f;
+    auto camera = SceneObject::Create("UiCamera")->AddComponent<Camera>();
+    camera->transform().SetPosition(Vector3(0.0f, 0.0f, -10.0f));
+    auto canvas = SceneObject::Create("Main")->AddComponent<Canvas>([&](Canvas& c) {
+        c.SetRenderMode(RenderMode::ScreenSpaceCamera);
+        c.SetWorldCamera(camera);
+        c.SetPlaneDistance(5.0f);
+    });
+    f.facade->_uiMainCanvas = canvas;
+    f.facade->_uiCamera = camera;
+    f.h.Step();
+
+    std::array<Vector3, 4> corners;
+    canvas->sceneObject().FindComponent<RectTransform>()->GetWorldCorners(corners);
+    const Vector3 centre = (corners[0] + corners[2]) * 0.5f;
+    Vector3 point;
+    ASSERT_TRUE(f.facade->ScreenToCanvasWorldPoint(
+        Vector2(static_cast<float>(Screen::width()) * 0.5f, static_cast<float>(Screen::height()) * 0.5f),
+        point));
+    EXPECT_TRUE(point == centre) << point.x << ", " << point.y << ", " << point.z;
+    EXPECT_NEAR(point.z, -5.0f, 1e-4f);
+    // The bottom left pixel meets the canvas's bottom left corner.
+    ASSERT_TRUE(f.facade->ScreenToCanvasWorldPoint(Vector2(0.0f, 0.0f), point));
+    EXPECT_TRUE(point == corners[0]) << point.x << ", " << point.y << ", " << point.z;
+}
+
+TEST(ScreenFacade, EndingAPopupFlowTwiceWhileItTweensOutEndsItOnce) {
+    FacadeFixture f;
+    ScreenRef overlay = f.Registered("Overlay", 10);
+    f.TweenOut(overlay, 0.5f, false);
+    int ended = 0;
+    ASSERT_TRUE(f.facade->ShowPopupOverlay(overlay, {}, [&] { ++ended; }));
+    ScreenHelper::EndScreenFlow(overlay);
+    f.h.Step(3);
+    ASSERT_TRUE(overlay->_pIsShowing());  // still tweening out
+    ScreenHelper::EndScreenFlow(overlay);
+    ASSERT_TRUE(f.StepUntil([&] { return !overlay->_pIsShowing(); }));
+    f.h.Step(30);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(f.facade->_pActiveScreenFlows().size(), 1u);
+    EXPECT_EQ(f.h.log().Count(LogType::Error), 0u) << f.h.log().Dump();
 }
 
 TEST(ScreenFacade, TheBackKeyReachesThePopupBeforeTheMainScreen) {
@@ -356,6 +405,18 @@ TEST(ScreenOverlayRequests, TheHighestPriorityDecidesAndADisagreeingTieGivesTheD
     requests.RequestState(false, a, 1, true);
     EXPECT_FALSE(overlay->_pIsShowing());
     EXPECT_EQ(f.facade->_pActiveScreenFlows().size(), 1u);
+}
+
+TEST(ScreenOverlayRequests, WithoutAFacadeAWantedOverlayLogsAndStaysHidden) {
+    ScreenFixture f;
+    ScreenRef overlay = f.Screen("Overlay");
+    auto a = SceneObject::Create("A");
+    VeskaEngine::ScreenOverlayRequests requests(overlay, BooleanStateRequests::ERequestField::SOURCE);
+    requests.RequestState(true, a, 0, true);
+    EXPECT_TRUE(f.h.log().Contains(LogType::Error,
+                                   "[ScreenOverlayRequests] SetOverlayState: Screen Facade not found"));
+    EXPECT_FALSE(overlay->_pIsShowing());
+    EXPECT_FALSE(VeskaEngine::ScreenOverlayRequests::GetOverlayState(overlay));
 }
 
 }  // namespace

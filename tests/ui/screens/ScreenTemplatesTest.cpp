@@ -6,10 +6,14 @@
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/Instantiate.h"
 #include "platform/core/Delegate.h"
+#include "platform/core/Time.h"
 #include "platform/ui/UiButton.h"
-#include "tests/ui/screens/ScreenTestTypes.h"
+#include "tests/support/EngineHarness.h"
 #include "ui/screens/ScreenAnimator.h"
 #include "ui/screens/ScreenAnimatorStateBehaviour.h"
+#include "ui/screens/ScreenFlow.h"
+#include "ui/screens/ScreenHome.h"
+#include "ui/screens/ScreenSplash.h"
 
 using namespace platform;
 using kelmo::test::EngineHarness;
@@ -55,9 +59,9 @@ TEST(ScreenTemplates, HomeShowsAndHidesThroughItsAnimatorAndGoesBackByItsButton)
     flow->ShowScreen(splash, false, false);
     EXPECT_EQ(flow->_pCurrentScreen(), splash);  // no tween widget: shown inside the call
 
-    const float start = kelmo::test::ScreenFixture::Now();
+    const float start = Time::unscaledTime();
     float shownAt = -1.0f;
-    flow->ShowScreen(home, false, true, [&] { shownAt = kelmo::test::ScreenFixture::Now(); });
+    flow->ShowScreen(home, false, true, [&] { shownAt = Time::unscaledTime(); });
     EXPECT_EQ(home->_pCurrentTweenType(), ScreenBase<>::ScreenTweenType::TweenIn);
     ASSERT_TRUE(StepUntil(h, [&] { return shownAt >= 0.0f; }));
     EXPECT_GE(shownAt - start, 0.25f - 1e-4f);

@@ -1,0 +1,3 @@
+#include "ui/screens/ScreenHome.h"
+
+KELMO_REGISTER_TYPE(ScreenHome)

@@ -1,0 +1,3 @@
+#include "ui/screens/ScreenSplash.h"
+
+KELMO_REGISTER_TYPE(ScreenSplash)
