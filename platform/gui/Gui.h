@@ -166,6 +166,7 @@ public:
     static void SetColor(Color value);
     static Color backgroundColor();
     static void SetBackgroundColor(Color value);
+    /// The current engine's skin (throws InvalidOperationError when no engine runs).
     static GuiSkin& skin();
 
     static void BeginPass(GuiEventType type);

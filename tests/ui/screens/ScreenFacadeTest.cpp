@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gui/Gui.h"
 #include "platform/input/InputDriver.h"
 #include "tests/ui/screens/ScreenTestTypes.h"
 #include "ui/screens/BackButtonHandler.h"
@@ -77,6 +78,23 @@ TEST(ScreenFacade, APopupOverTheMainScreenIsCurrentAndNamedInTheLocation) {
     EXPECT_EQ(f.facade->_pCurrentLocation().value_or("null"), "A");
     EXPECT_EQ(f.facade->_pPreviousLocation().value_or("null"), "A.B");
     EXPECT_EQ(f.facade->_pActiveScreenFlows().size(), 1u);
+}
+
+TEST(ScreenFacade, DebugRenderDrawsEachActiveFlowInItsOwnColumn) {
+    FacadeFixture f;
+    f.Registered("A", 0);
+    ScreenRef b = f.Registered("B", 10);
+    f.facade->ShowScreen("A", false, true);
+    f.facade->ShowPopupOverlay(b, {}, {});
+    Gui::BeginPass(GuiEventType::Repaint);
+    f.facade->DebugRender();
+    Gui::EndPass();
+    const auto calls = Gui::calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].text, "A");
+    EXPECT_EQ(calls[0].rect, Rect(25, 25, 180, 25));
+    EXPECT_EQ(calls[1].text, "B");
+    EXPECT_EQ(calls[1].rect, Rect(205, 25, 180, 25));
 }
 
 TEST(ScreenFacade, ALayerPopupIsNamedButNotCurrent) {
