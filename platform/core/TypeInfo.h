@@ -38,6 +38,8 @@ enum FrameCallback : std::uint8_t {
     kOnFrame = 1u << 1,
     kOnLateFrame = 1u << 2,
     kEveryFrameCallback = kOnPhysicsStep | kOnFrame | kOnLateFrame,
+    /// The immediate-mode GUI pass (run once per GUI event of a frame).
+    kOnGui = 1u << 3,
 };
 
 struct TypeInfo {
@@ -226,7 +228,8 @@ private:                                                                        
         return static_cast<std::uint8_t>(                                                     \
             KELMO_DETAIL_CALLBACK_BIT(KelmoSelf, OnPhysicsStep, kOnPhysicsStep) |             \
             KELMO_DETAIL_CALLBACK_BIT(KelmoSelf, OnFrame, kOnFrame) |                         \
-            KELMO_DETAIL_CALLBACK_BIT(KelmoSelf, OnLateFrame, kOnLateFrame));                 \
+            KELMO_DETAIL_CALLBACK_BIT(KelmoSelf, OnLateFrame, kOnLateFrame) |                 \
+            KELMO_DETAIL_CALLBACK_BIT(KelmoSelf, OnGui, kOnGui));                             \
     }                                                                                         \
                                                                                               \
 private:

@@ -15,6 +15,7 @@
 #include "platform/core/detail/CallbackScope.h"
 #include "platform/device/DeviceState.h"
 #include "platform/device/QualitySettings.h"
+#include "platform/gui/Gui.h"
 #include "platform/input/DeviceInput.h"
 #include "platform/input/InputDriver.h"
 #include "platform/input/InputState.h"
@@ -162,6 +163,8 @@ Engine::Engine(EngineConfig config) : config_(config), random_(config.randomSeed
     AddPhaseHook(FramePhase::Network, [this] { http_->Poll(); });
     AddPhaseHook(FramePhase::AsyncLoads, [this] { sceneLoads_->AdvanceAsync(); });
     AddPhaseHook(FramePhase::SceneLoads, [this] { sceneLoads_->CompleteRequests(); });
+    gui_ = std::make_unique<GuiSystem>([this] { RunPass<&Component::OnGui>(kGuiPass); });
+    AddPhaseHook(FramePhase::Gui, [this] { gui_->RunFrame(); });
 }
 
 Engine::~Engine() {
@@ -315,6 +318,7 @@ void Engine::RunFrame() {
     RunPhase(FramePhase::UIEvents);
     RunPhase(FramePhase::Network);
     RunPhase(FramePhase::AsyncLoads);
+    RunPhase(FramePhase::Gui);
     RunPhase(FramePhase::FrameEnd);
     RunDestructionPhase();
     RunPhase(FramePhase::SceneLoads);
@@ -493,13 +497,13 @@ void Engine::InsertInPassList(Component& component) {
 
 void Engine::PlaceInPasses(Component& component) {
     static_assert(kOnPhysicsStep == 1u << kPhysicsStepPass && kOnFrame == 1u << kFramePass &&
-                  kOnLateFrame == 1u << kLateFramePass);
+                  kOnLateFrame == 1u << kLateFramePass && kOnGui == 1u << kGuiPass);
     const TypeInfo& type = component.GetType();
     // A class that does not declare its own type shares its base's descriptor, which cannot
     // tell whether the class overrides a callback: it takes part in every pass.
     const std::uint8_t passes = std::type_index(typeid(component)) == type.id
                                     ? type.frameCallbacks
-                                    : std::uint8_t{kEveryFrameCallback};
+                                    : std::uint8_t{kEveryFrameCallback | kOnGui};
     component.passes_ = passes;
     for (int p = 0; p < kPassCount; ++p) {
         if (passes & (1u << p))

@@ -5,9 +5,9 @@
 //
 // One frame: input sampled → start pass → physics steps (0..n of `fixedStep`), each:
 // OnPhysicsStep, physics, trigger callbacks → OnFrame → delayed calls → routines resumed →
-// tweens → animators and navigation → OnLateFrame → sound playback → UI events, network poll,
-// asynchronous loads → end-of-frame waits → deferred destruction (repeated until nothing is pending) →
-// scene loads that complete this frame.
+// tweens → animators and navigation → OnLateFrame → camera rig → sound playback → UI events,
+// network poll, asynchronous loads → GUI passes (OnGui per event) → end-of-frame waits → deferred destruction
+// (repeated until nothing is pending) → scene loads that complete this frame.
 
 #include <cstdint>
 #include <deque>
@@ -30,6 +30,7 @@ class Component;
 class AssetDatabase;
 class DataFolderLock;
 class DelayedCallScheduler;
+class GuiSystem;
 struct DeviceState;
 class HttpClient;
 class InputDriver;
@@ -109,6 +110,7 @@ public:
     PhysicsWorld& physics() { return *physics_; }
     /// Surfaces, links and agents; agents move in the animation phase, after the animators.
     NavigationSystem& navigation() { return *navigation_; }
+    GuiSystem& gui() override { return *gui_; }
 
     /// Static load hooks run before the first scene, in registration order. Objects they
     /// create live in the start-up scene.
@@ -231,7 +233,7 @@ private:
     void StopComponent(Component& component, bool destroyed);
     // The per-frame passes, each with its own list of the components whose type defines its
     // callback.
-    enum Pass { kPhysicsStepPass, kFramePass, kLateFramePass, kPassCount };
+    enum Pass { kPhysicsStepPass, kFramePass, kLateFramePass, kGuiPass, kPassCount };
     // A pass entry carries the component's object too (a component never changes object), so
     // the walk fetches both at once instead of one after the other.
     struct PassEntry {
@@ -328,6 +330,7 @@ private:
     std::unique_ptr<UiState> ui_;
     std::unique_ptr<AnimationSystem> animation_;
     std::unique_ptr<CameraRig> cameraRig_;
+    std::unique_ptr<GuiSystem> gui_;
     std::unique_ptr<TweenSystem> tweens_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<NavigationSystem> navigation_;

@@ -107,6 +107,9 @@ protected:
     virtual void OnFrame() {}
     virtual void OnLateFrame() {}
     virtual void OnPhysicsStep() {}
+    /// Once per event of the frame's immediate-mode GUI passes (layout, presses, repaint), after
+    /// OnLateFrame; `Gui::currentEvent()` tells which (platform/gui/Gui.h).
+    virtual void OnGui() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnAppPause(bool paused) { (void)paused; }

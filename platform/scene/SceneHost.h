@@ -18,6 +18,7 @@ namespace platform {
 
 class Component;
 class DelayedCallScheduler;
+class GuiSystem;
 class LogService;
 class Object;
 class RoutineScheduler;
@@ -38,6 +39,7 @@ enum class FramePhase {
     UIEvents,
     Network,
     AsyncLoads,
+    Gui,       // the immediate-mode GUI passes, just before the end-of-frame waits
     FrameEnd,  // end-of-frame waits
     SceneLoads,
     Count
@@ -99,6 +101,8 @@ public:
     virtual RoutineScheduler& routines() = 0;
     virtual DelayedCallScheduler& delayedCalls() = 0;
     virtual SceneLoadQueue& sceneLoads() = 0;
+    /// The immediate-mode GUI (platform/gui), reached by the `Gui` calls.
+    virtual GuiSystem& gui() = 0;
     /// Adds work at a point of the frame; hooks of one phase run in the order added.
     virtual void AddPhaseHook(FramePhase phase, std::function<void()> hook) = 0;
     /// Called when a component stops: destroyed, or its object leaves the hierarchy's active

@@ -12,6 +12,18 @@ std::size_t Utf16Length(std::string_view utf8) {
     return units;
 }
 
+std::size_t Utf16PrefixBytes(std::string_view utf8, std::size_t maxUnits) {
+    std::size_t units = 0;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        std::size_t next = pos;
+        units += detail::DecodeUtf8(utf8, next) >= 0x10000 ? 2 : 1;
+        if (units > maxUnits)
+            return pos;
+        pos = next;
+    }
+    return utf8.size();
+}
+
 std::string PadLeft(std::string_view utf8, std::size_t totalWidth, char padding) {
     const std::size_t length = Utf16Length(utf8);
     std::string out;
@@ -34,15 +46,7 @@ std::string PadRight(std::string_view utf8, std::size_t totalWidth, char padding
 std::u16string ToUtf16(std::string_view utf8) {
     std::u16string out;
     out.reserve(utf8.size());
-    for (std::size_t pos = 0; pos < utf8.size();) {
-        const char32_t c = detail::DecodeUtf8(utf8, pos);
-        if (c >= 0x10000) {
-            out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-            out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(c);
-        }
-    }
+    ForEachUtf16Unit(utf8, [&out](char16_t unit) { out += unit; });
     return out;
 }
 

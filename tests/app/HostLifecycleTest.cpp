@@ -7,7 +7,9 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -86,6 +88,28 @@ TEST(HostLifecycle, WhatOneRunStoresIsReadByTheNext) {
     EXPECT_NEAR(second.openLength, 58 * kFrame, 1e-4);  // the first run's total read and added to
     EXPECT_TRUE(platform::DateTime::TryParseExact(second.closedTime, "MM/dd/yyyy HH:mm:ss"));
     EXPECT_TRUE(NoDamagedFiles(dir.path()));
+}
+
+TEST(HostLifecycle, TheLogCopyOfTheLastRunIsKeptByTheNext) {
+    TempFolder dir("kelmo-host-");
+    const std::string copy = dir.path() + "/KelmoLog.txt";
+    auto read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    };
+    const std::string closing = "External Message Handler destroyed [ApplicationQuit]\r\n\r\n";
+    ASSERT_EQ(RunKelmo(dir.path(), 30), 0);
+    const std::string first = read(copy);
+    ASSERT_GE(first.size(), closing.size());
+    EXPECT_EQ(first.substr(first.size() - closing.size()), closing);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/KelmoLog.prev.txt"));
+
+    ASSERT_EQ(RunKelmo(dir.path(), 30), 0);
+    EXPECT_EQ(read(dir.path() + "/KelmoLog.prev.txt"), first);
+    const std::string second = read(copy);
+    EXPECT_EQ(second.substr(second.size() - closing.size()), closing);
 }
 
 TEST(HostLifecycle, ASignalledQuitRunsTheCloseAndSave) {

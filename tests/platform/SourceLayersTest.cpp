@@ -28,7 +28,7 @@ const std::vector<std::vector<std::string>> kLibraryLayers = {
 const std::vector<std::string> kEngineFolders = {
     "core",   "math",   "text",    "json",       "io",    "crypto", "reflect", "scene",
     "prefs",  "net",    "content", "anim",       "tween", "sound",  "device",  "input",
-    "render", "camera", "physics", "navigation", "ui",    "engine",
+    "render", "camera", "physics", "navigation", "ui",    "gui",    "engine",
 };
 
 // Engine headers that only the engine layer (and its tests) may include.

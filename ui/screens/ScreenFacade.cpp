@@ -393,3 +393,13 @@ void ScreenFacade::OnDeviceBackButtonPressed(bool& isHandled) {
     if (!isHandled && _currentScreen)
         _currentScreen->NotifyDeviceBackButtonPressed(isHandled);
 }
+
+void ScreenFacade::DebugRender() const {
+    int x = 25;
+    for (const FlowPtr& flow : _activeScreenFlows) {
+        if (!flow)
+            continue;
+        flow->DebugRender(x, 25, 180, 25);
+        x += 180;
+    }
+}

@@ -113,6 +113,9 @@ public:
     bool _pIsAnyScreenTweening() const;
     /// The active flows, bottom first.
     const std::vector<FlowPtr>& _pActiveScreenFlows() const { return _activeScreenFlows; }
+    /// Each active flow's diagnostic view (inside a GUI pass), side by side in columns of 180
+    /// pixels from x = 25.
+    void DebugRender() const;
     const std::vector<ScreenRef>& _pScreens() const { return _screens; }
 
     static platform::Event<ScreenBase<>&>& _pOnRegisterScreen();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/gui/Gui.h"
 
 using platform::Ref;
 using Screen = ScreenBase<>;
@@ -64,6 +65,25 @@ void ScreenFlow::End(Callback onComplete) {
         if (onComplete)
             onComplete();
     });
+}
+
+void ScreenFlow::DebugRender(int leftX, int topY, int columnWidth, int lineHeight) const {
+    (void)topY;
+    auto name = [](const Ref<Screen>& screen) { return screen ? screen->_pScreenName() : std::string(); };
+    auto box = [&](int y, const std::string& text) {
+        platform::Gui::Box(platform::Rect(static_cast<float>(leftX), static_cast<float>(y),
+                                          static_cast<float>(columnWidth), static_cast<float>(lineHeight)),
+                           text);
+    };
+    if (_pIsTransitioning()) {
+        box(lineHeight / 2, name(_screenTransition._pScreenIn()));
+        box(lineHeight / 2 + lineHeight, name(_screenTransition._pScreenOut()));
+    } else {
+        box(lineHeight, name(_currentScreen));
+    }
+    int y = 3 * lineHeight;
+    for (auto it = _screenHistory.rbegin(); it != _screenHistory.rend(); ++it, y += lineHeight)
+        box(y, *it ? (*it)->_pScreenName() : std::string("null"));
 }
 
 void ScreenFlow::Reset() {

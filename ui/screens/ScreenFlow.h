@@ -53,6 +53,13 @@ public:
     platform::Event<>& _pOnScreenChanged() { return _onScreenChanged; }
     platform::Event<>& _pOnEnd() { return _onEnd; }
 
+    /// A diagnostic view drawn with immediate-mode GUI boxes `columnWidth` wide and `lineHeight`
+    /// high at x = `leftX` (inside a GUI pass): while transitioning the incoming and then the
+    /// outgoing screen's name from half a line down, otherwise the current screen's name one line
+    /// down; then, from three lines down, the history newest first ("null" for a screen gone).
+    /// `topY` is not used: the rows have fixed places.
+    void DebugRender(int leftX, int topY, int columnWidth, int lineHeight) const;
+
     void DoScreenTransition(bool doClearHistory, bool doAddCurrScreenToHistory,
                             const platform::Ref<ScreenBase<>>& nextScreen, Callback onComplete);
 

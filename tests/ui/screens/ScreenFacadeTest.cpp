@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/device/Screen.h"
+#include "platform/gui/Gui.h"
 #include "platform/input/InputDriver.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
@@ -82,6 +83,23 @@ TEST(ScreenFacade, APopupOverTheMainScreenIsCurrentAndNamedInTheLocation) {
     EXPECT_EQ(f.facade->_pCurrentLocation().value_or("null"), "A");
     EXPECT_EQ(f.facade->_pPreviousLocation().value_or("null"), "A.B");
     EXPECT_EQ(f.facade->_pActiveScreenFlows().size(), 1u);
+}
+
+TEST(ScreenFacade, DebugRenderDrawsEachActiveFlowInItsOwnColumn) {
+    FacadeFixture f;
+    f.Registered("A", 0);
+    ScreenRef b = f.Registered("B", 10);
+    f.facade->ShowScreen("A", false, true);
+    f.facade->ShowPopupOverlay(b, {}, {});
+    Gui::BeginPass(GuiEventType::Repaint);
+    f.facade->DebugRender();
+    Gui::EndPass();
+    const auto calls = Gui::calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].text, "A");
+    EXPECT_EQ(calls[0].rect, Rect(25, 25, 180, 25));
+    EXPECT_EQ(calls[1].text, "B");
+    EXPECT_EQ(calls[1].rect, Rect(205, 25, 180, 25));
 }
 
 TEST(ScreenFacade, ALayerPopupIsNamedButNotCurrent) {

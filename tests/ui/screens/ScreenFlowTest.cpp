@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/core/Delegate.h"
+#include "platform/engine/Engine.h"
+#include "platform/gui/Gui.h"
 #include "tests/ui/screens/ScreenTestTypes.h"
 
 using namespace platform;
@@ -17,6 +19,22 @@ using ScreenRef = Ref<ScreenBase<>>;
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+
+// The boxes of a diagnostic view drawn in a pass of its own: "text@x,y,w,h".
+template <class Draw>
+std::vector<std::string> DrawnBoxes(Draw draw) {
+    Gui::BeginPass(GuiEventType::Repaint);
+    draw();
+    Gui::EndPass();
+    std::vector<std::string> out;
+    for (const GuiCall& call : Gui::calls()) {
+        out.push_back(call.text + "@" + std::to_string(static_cast<int>(call.rect.x)) + "," +
+                      std::to_string(static_cast<int>(call.rect.y)) + "," +
+                      std::to_string(static_cast<int>(call.rect.width)) + "," +
+                      std::to_string(static_cast<int>(call.rect.height)));
+    }
+    return out;
+}
 
 std::vector<std::string> Names(const std::vector<ScreenRef>& screens) {
     std::vector<std::string> out;
@@ -72,6 +90,7 @@ TEST(ScreenFlow, BackWithoutHistoryOrCurrentScreenCompletesAtOnce) {
     auto b = f.Screen("B");
     auto c = f.Screen("C");
     flow->ShowScreen(b, false, true);
+    f.TweenOut(c, 0.5f, true);
     flow->ShowScreen(c, false, true);
     f.h.engine().DestroyNow(Ref<Object>(b->sceneObject()));
     flow->ShowPreviousScreen([&] { ++done; });
@@ -346,3 +365,29 @@ TEST(ScreenTransition, BlockJobsOutsideTheOutStageAreErrors) {
 }
 
 }  // namespace
+
+TEST(ScreenFlow, DebugRenderShowsTheCurrentScreenThenTheHistoryNewestFirst) {
+    ScreenFixture f;
+    auto flow = ScreenFlow::Create();
+    EXPECT_THAT(DrawnBoxes([&] { flow->DebugRender(10, 999, 180, 25); }), ElementsAre("@10,25,180,25"));
+
+    auto a = f.Screen("A");
+    auto b = f.Screen("B");
+    auto c = f.Screen("C");
+    flow->ShowScreen(a, false, true);
+    flow->ShowScreen(b, false, true);
+    f.TweenOut(c, 0.5f, true);
+    flow->ShowScreen(c, false, true);
+    f.h.engine().DestroyNow(Ref<Object>(a->sceneObject()));
+    EXPECT_THAT(DrawnBoxes([&] { flow->DebugRender(10, 999, 180, 25); }),
+                ElementsAre("C@10,25,180,25", "B@10,75,180,25", "null@10,100,180,25"));
+
+    // While transitioning: the incoming screen half a line down, the outgoing one below it (and
+    // already in the history).
+    auto d = f.Screen("D");
+    flow->ShowScreen(d, false, true);
+    ASSERT_TRUE(flow->_pIsTransitioningOut());
+    EXPECT_THAT(DrawnBoxes([&] { flow->DebugRender(0, 0, 100, 25); }),
+                ElementsAre("D@0,12,100,25", "C@0,37,100,25", "C@0,75,100,25", "B@0,100,100,25",
+                            "null@0,125,100,25"));
+}
