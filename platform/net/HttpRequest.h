@@ -19,8 +19,7 @@ enum class HttpMethod { Get, Post };
 /// What the client does with the response body. Every receiver keeps the raw bytes.
 enum class HttpReceiver {
     RawBytes,
-    /// Keeps the raw bytes only: this engine has no texture type, so nothing is decoded
-    /// (`HttpOperation::kDecodesTextures` is false).
+    /// Decodes a PNG or JPEG texture once the response is complete (`HttpOperation::texture()`).
     Texture,
     /// Opens a bundle from the bytes once the response is complete (`HttpOperation::bundle()`).
     Bundle,

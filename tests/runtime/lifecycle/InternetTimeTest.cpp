@@ -13,7 +13,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/text/DateTime.h"
 #include "platform/text/TimeSpan.h"
-#include "tests/platform/net/LoopbackServer.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/EngineHarness.h"
 
 using namespace platform;
