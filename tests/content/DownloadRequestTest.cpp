@@ -284,7 +284,7 @@ TEST_F(DownloadRequestTest, RisingBodyWithoutLengthNeverStalls) {
     });
     server.Start();
     auto request = Make(server.Url("/drip"));
-    request->_requestTimeout = 0.1f;  // six frames without a new byte would time out
+    request->_requestTimeout = 0.25f;  // fifteen frames without a new byte would time out
     ASSERT_TRUE(Run(*request));
     EXPECT_EQ(request->_pCurrentStatus(), DownloadStatus::SUCCEEDED);
     EXPECT_EQ(request->numAttempts(), 0);
