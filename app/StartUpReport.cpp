@@ -32,7 +32,9 @@ void AllFinished() {
 // The facade already reported on; a facade that survives later loads is reported once.
 platform::Ref<InitialisationFacade> g_watched;
 
-void SceneLoaded(platform::Scene& scene, platform::SceneLoadMode) {
+void SceneLoaded(platform::Scene& scene, platform::SceneLoadMode mode) {
+    Write("scene '" + scene.name() + "' loaded" +
+          (mode == platform::SceneLoadMode::Additive ? " additively" : ""));
     if (!Facade::_pExists())
         return;
     auto facade = Facade::_pInstance();

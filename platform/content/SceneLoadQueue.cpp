@@ -206,6 +206,13 @@ Scene* Scenes::GetSceneByBuildIndex(int buildIndex) {
 int Scenes::sceneCountInBuildSettings() {
     return static_cast<int>(AssetDatabase::Current().buildScenes().size());
 }
+
+std::string Scenes::GetScenePathByBuildIndex(int buildIndex) {
+    const auto& scenes = AssetDatabase::Current().buildScenes();
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(scenes.size()))
+        return {};
+    return "scenes/" + scenes[static_cast<std::size_t>(buildIndex)] + ".json";
+}
 Event<Scene&>& Scenes::activeSceneChanged() {
     return Manager().activeSceneChanged();
 }

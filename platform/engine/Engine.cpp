@@ -28,6 +28,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/SqlitePrefsStore.h"
 #include "platform/render/Graphics.h"
+#include "platform/render/ImageDecoder.h"
 #include "platform/scene/DelayedCallScheduler.h"
 #include "platform/scene/RoutineScheduler.h"
 #include "platform/scene/Scene.h"
@@ -150,6 +151,7 @@ Engine::Engine(EngineConfig config) : config_(config), random_(config.randomSeed
     sceneLoads_ = std::make_unique<SceneLoadQueue>(*this, *assets_);
     http_ = std::make_unique<HttpClient>(*this);
     http_->SetBundleOpener([](std::string_view bytes) { return Ref<Object>(AssetBundle::FromBytes(bytes)); });
+    http_->SetTextureDecoder([](std::string_view bytes) { return Ref<Object>(DecodeTexture(bytes)); });
     sound_ = std::make_unique<SoundSystem>();
     SoundSystem::Install(sound_.get());
     device_ = std::make_unique<DeviceState>();

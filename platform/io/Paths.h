@@ -14,6 +14,9 @@ public:
     static void SetPersistentDataPath(std::string path);
     static const std::string& appPackagePath();
     static void SetAppPackagePath(std::string path);
+    /// The folder of files shipped with the app that are read as plain files (bundles under
+    /// "Android/"): the app package folder.
+    static const std::string& streamingAssetsPath() { return appPackagePath(); }
 
     /// The host's choice of data folder, made absolute and created when missing: `cliArg` (the
     /// value of --data-dir) when given, else $KELMO_DATA_DIR when set and not empty, else

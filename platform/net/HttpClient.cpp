@@ -288,6 +288,8 @@ void HttpClient::Finish(HttpOperation& op) {
     op.done_ = true;
     if (op.error_.empty() && op.request_.receiver() == HttpReceiver::Bundle)
         OpenBundle(op);
+    if (op.error_.empty() && op.request_.receiver() == HttpReceiver::Texture)
+        DecodeTexture(op);
     auto it = std::find_if(running_.begin(), running_.end(),
                            [&](const HttpOperationPtr& p) { return p.get() == &op; });
     if (it != running_.end()) {
@@ -335,6 +337,15 @@ void HttpClient::OpenBundle(HttpOperation& op) {
     });
     if (!op.bundle_)
         op.error_ = "The received data is not a bundle";
+}
+
+void HttpClient::DecodeTexture(HttpOperation& op) {
+    engine_.Guard(nullptr, [&] {
+        if (textureDecoder_)
+            op.texture_ = textureDecoder_(op.bytes_);
+    });
+    if (!op.texture_)
+        op.error_ = "The received data is not an image";
 }
 
 }  // namespace platform

@@ -45,6 +45,12 @@ public:
         bundleOpener_ = std::move(opener);
     }
 
+    /// Decodes a texture from received bytes for the texture receiver (the render layer's),
+    /// empty when the bytes are not an image. Without a decoder every texture response fails.
+    void SetTextureDecoder(std::function<Ref<Object>(std::string_view bytes)> decoder) {
+        textureDecoder_ = std::move(decoder);
+    }
+
     /// Operations sent and not yet finished.
     std::size_t runningCount() const { return running_.size(); }
 
@@ -60,10 +66,12 @@ private:
     void ReleaseTransfer(HttpOperation& op);
     void UpdateProgress(HttpOperation& op);
     void OpenBundle(HttpOperation& op);
+    void DecodeTexture(HttpOperation& op);
     static std::size_t OnHeaderData(char* data, std::size_t size, std::size_t count, void* op);
 
     SceneHost& engine_;
     std::function<Ref<Object>(std::string_view)> bundleOpener_;
+    std::function<Ref<Object>(std::string_view)> textureDecoder_;
     void* multi_ = nullptr;
     std::vector<HttpOperationPtr> running_;
     std::vector<HttpOperationPtr> finished_;  // completions still to run in this poll

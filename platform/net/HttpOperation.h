@@ -18,12 +18,10 @@ namespace platform {
 
 class AssetBundle;
 class HttpClient;
+class Texture;
 
 class HttpOperation {
 public:
-    /// The texture receiver keeps raw bytes only: this engine decodes no textures.
-    static constexpr bool kDecodesTextures = false;
-
     explicit HttpOperation(HttpRequest request);
     ~HttpOperation();
     HttpOperation(const HttpOperation&) = delete;
@@ -36,7 +34,8 @@ public:
     /// Why it failed, empty when it did not: the transport's message (connection refused, host
     /// not found, TLS verification...), the status line of an HTTP error response (code 400 or
     /// more, e.g. "HTTP/1.1 404 Not Found"), "Request timed out", "Request disposed", or why a
-    /// local-file URL was refused or could not be read.
+    /// local-file URL was refused or could not be read, "The received data is not a bundle" or
+    /// "The received data is not an image" when a bundle or texture receiver cannot open it.
     const std::string& error() const { return error_; }
     bool hasError() const { return !error_.empty(); }
     /// 0 to 1: bytes received over the announced length (0 while no length is known), 1 once a
@@ -60,6 +59,12 @@ public:
     template <class Bundle = AssetBundle>
     Ref<Bundle> bundle() const {
         return RefCast<Bundle>(bundle_);
+    }
+
+    /// The texture decoded by a texture receiver from a successful response; empty otherwise.
+    template <class Image = Texture>
+    Ref<Image> texture() const {
+        return RefCast<Image>(texture_);
     }
 
     /// Ends a running request at once (no completion call; error "Request disposed") and frees
@@ -86,6 +91,7 @@ private:
     std::vector<HttpHeader> responseHeaders_;
     std::string bytes_;
     Ref<Object> bundle_;
+    Ref<Object> texture_;
 };
 
 using HttpOperationPtr = std::shared_ptr<HttpOperation>;

@@ -112,6 +112,37 @@ std::optional<std::string> HttpRequest::GetRequestHeader(std::string_view name) 
     return std::nullopt;
 }
 
+std::string HttpRequest::EscapeUrl(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    AppendPercentEncoded(out, text);
+    return out;
+}
+
+std::string HttpRequest::UnescapeUrl(std::string_view text) {
+    auto hexValue = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        return -1;
+    };
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
+            hexValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 std::string HttpRequest::EncodeForm(const std::vector<HttpFormField>& fields) {
     std::string out;
     for (const HttpFormField& field : fields) {

@@ -19,8 +19,7 @@ enum class HttpMethod { Get, Post };
 /// What the client does with the response body. Every receiver keeps the raw bytes.
 enum class HttpReceiver {
     RawBytes,
-    /// Keeps the raw bytes only: this engine has no texture type, so nothing is decoded
-    /// (`HttpOperation::kDecodesTextures` is false).
+    /// Decodes a PNG or JPEG texture once the response is complete (`HttpOperation::texture()`).
     Texture,
     /// Opens a bundle from the bytes once the response is complete (`HttpOperation::bundle()`).
     Bundle,
@@ -94,6 +93,12 @@ public:
     /// "key=value&..." with keys and values percent-encoded (letters, digits and "-._~" kept;
     /// a blank becomes "%20").
     static std::string EncodeForm(const std::vector<HttpFormField>& fields);
+    /// `text` percent-encoded as a form key or value is (letters, digits and "-._~" kept, every
+    /// other byte as "%XX" in upper-case hex).
+    static std::string EscapeUrl(std::string_view text);
+    /// The inverse of `EscapeUrl`: each "%XX" (hex digits of either case) becomes its byte; a
+    /// "%" not followed by two hex digits stays as it is, and "+" is kept.
+    static std::string UnescapeUrl(std::string_view text);
 
 private:
     HttpMethod method_ = HttpMethod::Get;

@@ -20,6 +20,21 @@ Ref<Texture> Texture::Create(int width, int height) {
         static_cast<Texture*>(&AssetDatabase::Current().AdoptRuntimeAsset(std::move(texture))));
 }
 
+Ref<Texture> Texture::Create(int width, int height, std::vector<ColorBytes> pixels) {
+    if (width < 1)
+        throw ArgumentOutOfRangeError("width");
+    if (height < 1)
+        throw ArgumentOutOfRangeError("height");
+    if (pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+        throw ArgumentError("The pixel count does not match the texture's size");
+    auto texture = std::make_unique<Texture>();
+    texture->width_ = width;
+    texture->height_ = height;
+    texture->pixels_ = std::move(pixels);
+    return Ref<Texture>(
+        static_cast<Texture*>(&AssetDatabase::Current().AdoptRuntimeAsset(std::move(texture))));
+}
+
 ColorBytes Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         throw IndexOutOfRangeError("The pixel lies outside the texture");

@@ -21,6 +21,9 @@ public:
     /// A new texture of `width` × `height` transparent black pixels, owned by the engine.
     /// Sizes below 1 throw ArgumentOutOfRangeError ("width" or "height").
     static Ref<Texture> Create(int width, int height);
+    /// A new texture holding `pixels` (width × height of them, rows from the bottom up; another
+    /// count throws ArgumentError), owned by the engine.
+    static Ref<Texture> Create(int width, int height, std::vector<ColorBytes> pixels);
 
     int width() const { return width_; }
     int height() const { return height_; }

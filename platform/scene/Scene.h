@@ -92,6 +92,9 @@ public:
     static Scene* GetSceneByName(std::string_view name);
     static Scene* GetSceneByBuildIndex(int buildIndex);
     static int sceneCountInBuildSettings();
+    /// The path of the build list's scene at `buildIndex` within the content ("scenes/NAME.json"),
+    /// empty outside the list.
+    static std::string GetScenePathByBuildIndex(int buildIndex);
     /// Raised with the new active scene.
     static Event<Scene&>& activeSceneChanged();
     static Event<Scene&, SceneLoadMode>& sceneLoaded();

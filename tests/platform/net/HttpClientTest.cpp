@@ -17,9 +17,11 @@
 #include "platform/content/Resources.h"
 #include "platform/core/Errors.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/Texture.h"
 #include "platform/scene/SceneObject.h"
-#include "tests/platform/net/LoopbackServer.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/ImageBytes.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/TempFolder.h"
 
 using kelmo::test::EngineHarness;
@@ -389,7 +391,7 @@ TEST_F(HttpClient, FileUrlsReadDeviceAndPackageFilesAndRefuseOthers) {
     EXPECT_THAT(missing->error(), ::testing::HasSubstr("File not found"));
 }
 
-TEST_F(HttpClient, ReceiversKeepBytesAndTheBundleReceiverOpensTheBundle) {
+TEST_F(HttpClient, ReceiversKeepBytesAndOpenBundlesAndTextures) {
     server.server().Get("/sea.bundle", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(R"({"bundle": "Sea", "scenes": {"Sea": {"objects": []}}})",
                         "application/octet-stream");
@@ -397,8 +399,12 @@ TEST_F(HttpClient, ReceiversKeepBytesAndTheBundleReceiverOpensTheBundle) {
     server.server().Get("/junk.bundle", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("not a bundle", "application/octet-stream");
     });
-    server.server().Get("/image.png", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content(std::string("\x89PNG\r\n\x1A\n", 8), "image/png");
+    const std::string png = kelmo::test::MakePng(3, 2, platform::ColorBytes(10, 20, 30, 255));
+    server.server().Get("/image.png", [&png](const httplib::Request&, httplib::Response& res) {
+        res.set_content(png, "image/png");
+    });
+    server.server().Get("/cut.png", [&png](const httplib::Request&, httplib::Response& res) {
+        res.set_content(png.substr(0, 8), "image/png");
     });
     server.Start();
 
@@ -411,7 +417,8 @@ TEST_F(HttpClient, ReceiversKeepBytesAndTheBundleReceiverOpensTheBundle) {
     HttpOperationPtr junk = send("/junk.bundle", HttpReceiver::Bundle);
     HttpOperationPtr raw = send("/sea.bundle", HttpReceiver::RawBytes);
     HttpOperationPtr texture = send("/image.png", HttpReceiver::Texture);
-    for (const HttpOperationPtr& op : {bundle, junk, raw, texture})
+    HttpOperationPtr cut = send("/cut.png", HttpReceiver::Texture);
+    for (const HttpOperationPtr& op : {bundle, junk, raw, texture, cut})
         ASSERT_TRUE(StepUntilDone(*op));
 
     EXPECT_EQ(bundle->error(), "");
@@ -421,9 +428,15 @@ TEST_F(HttpClient, ReceiversKeepBytesAndTheBundleReceiverOpensTheBundle) {
     EXPECT_FALSE(junk->bundle());
     EXPECT_FALSE(raw->bundle());
     EXPECT_EQ(raw->bytes(), bundle->bytes());
-    static_assert(!HttpOperation::kDecodesTextures);
     EXPECT_EQ(texture->error(), "");
-    EXPECT_EQ(texture->bytes(), std::string("\x89PNG\r\n\x1A\n", 8));
+    EXPECT_EQ(texture->bytes(), png);
+    ASSERT_TRUE(texture->texture());
+    EXPECT_EQ(texture->texture()->width(), 3);
+    EXPECT_EQ(texture->texture()->height(), 2);
+    EXPECT_EQ(texture->texture()->GetPixel(2, 1), platform::ColorBytes(10, 20, 30, 255));
+    EXPECT_EQ(cut->error(), "The received data is not an image");
+    EXPECT_FALSE(cut->texture());
+    EXPECT_FALSE(bundle->texture());
 }
 
 // A self-signed certificate for 127.0.0.1, made for the test.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/core/Errors.h"
 
 using platform::HttpFormField;
@@ -97,3 +100,31 @@ TEST(HttpRequest, ResponseHeadLinesReadAsStatusHeaderOrNothing) {
         }
     }
 }
+
+namespace {
+
+TEST(HttpRequest, UrlEscapeAndUnescapeAreInverses) {
+    const std::vector<std::string> texts = {
+        "", "plain-._~", "a b&c=d", "100%", "%41", "caf\xC3\xA9", std::string("\0\xFF", 2)};
+    for (const std::string& text : texts) {
+        const std::string escaped = platform::HttpRequest::EscapeUrl(text);
+        EXPECT_EQ(
+            escaped.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~%"),
+            std::string::npos)
+            << escaped;
+        EXPECT_EQ(platform::HttpRequest::UnescapeUrl(escaped), text);
+    }
+    EXPECT_EQ(platform::HttpRequest::EscapeUrl("a b"), "a%20b");
+    EXPECT_EQ(platform::HttpRequest::EncodeForm({{"a b", "c"}}),
+              platform::HttpRequest::EscapeUrl("a b") + "=c");
+    struct Case {
+        const char* text;
+        const char* unescaped;
+    };
+    for (const Case& c : {Case{"%41%62", "Ab"}, Case{"%4a", "J"}, Case{"100%", "100%"}, Case{"%2", "%2"},
+                          Case{"%zz%", "%zz%"}, Case{"a+b", "a+b"}}) {
+        EXPECT_EQ(platform::HttpRequest::UnescapeUrl(c.text), c.unescaped) << c.text;
+    }
+}
+
+}  // namespace

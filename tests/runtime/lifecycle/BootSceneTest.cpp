@@ -17,7 +17,8 @@ using testing::ElementsAre;
 
 namespace {
 
-// The shipped boot scene: its start-up jobs run in number order and the finished event comes.
+// The shipped boot scene: its start-up jobs run in number order, the last loading the game scene
+// additively, and the finished event comes.
 TEST(BootScene, StartUpJobsFinishInNumberOrderAndTheFinishedEventComes) {
     kelmo::test::EngineHarness h;  // over the shipped assets
     Scenes::LoadScene(0);
@@ -29,11 +30,13 @@ TEST(BootScene, StartUpJobsFinishInNumberOrderAndTheFinishedEventComes) {
         1, [&](JobManager::IJob* job) { finished.push_back(job->_pName()); }));
     int finishedEvents = 0;
     facade->_pOnFinished().Subscribe(Delegate<void()>::Keyed(2, [&] { ++finishedEvents; }));
-    // The screen loader takes a frame per template and one to close its batch.
-    h.Step(6);
+    for (int i = 0; i < 30 && !facade->_pHasFinished(); ++i)
+        h.Step();
     EXPECT_THAT(finished, ElementsAre("1 Boot parameters", "2.9 Boot parameters", "2.10 Boot parameters",
                                       "3 Sound Facade", "4 Object Pool", "4 Inventory", "4 Currency",
-                                      "4 Fidelity", "4 Screen Loader", "5 Screen Flow Init"));
+                                      "4 Fidelity", "4 Screen Loader", "5 Screen Flow Init", "9 Game Scene"));
+    EXPECT_NE(Scenes::GetSceneByName("Game"), nullptr);
+    EXPECT_NE(Scenes::GetSceneByName("Boot"), nullptr);
     EXPECT_EQ(finishedEvents, 1);
     EXPECT_TRUE(facade->_pHasFinished());
     EXPECT_EQ(h.log().Count(LogType::Error), 0u) << h.log().Dump();

@@ -13,8 +13,8 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/text/DateTime.h"
 #include "platform/text/TimeSpan.h"
-#include "tests/platform/net/LoopbackServer.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/LoopbackServer.h"
 
 using namespace platform;
 using kelmo::test::EngineHarness;

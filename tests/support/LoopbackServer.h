@@ -1,5 +1,5 @@
 #pragma once
-// A loopback HTTP server for the HTTP client's tests: listens on 127.0.0.1 on a free port, on
+// A loopback HTTP server for tests that talk HTTP: listens on 127.0.0.1 on a free port, on
 // a thread of its own with eight workers, from Start until the object ends. A kept-alive
 // connection holds a worker until it is closed or idle for a second.
 // Handlers that wait are released by `Release()` (and at the latest after five seconds), so
