@@ -6,11 +6,6 @@
 
 namespace platform {
 
-TimeState& Time::DefaultState() {
-    static TimeState state;
-    return state;
-}
-
 float Time::unscaledDeltaTime() {
     const TimeState& s = State();
     return static_cast<float>(s.inPhysicsStep ? s.fixedStep : s.unscaledDeltaTime);

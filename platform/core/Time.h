@@ -45,12 +45,14 @@ public:
     static float fixedTime();
     static bool inPhysicsStep();
 
-    static TimeState& State() { return installed_ ? *installed_ : DefaultState(); }
-    static void Install(TimeState* state) { installed_ = state; }
+    static TimeState& State() { return *installed_; }
+    /// Makes `state` the one read; null goes back to the default state, read while no engine runs.
+    static void Install(TimeState* state) { installed_ = state ? state : &defaultState_; }
 
 private:
-    static TimeState& DefaultState();
-    static inline constinit TimeState* installed_ = nullptr;
+    // Constant initialised, so that State() needs no check: every per-frame callback reads it.
+    static inline constinit TimeState defaultState_{};
+    static inline constinit TimeState* installed_ = &defaultState_;
 };
 
 }  // namespace platform

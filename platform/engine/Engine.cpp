@@ -50,6 +50,19 @@ constexpr int kMaxPhysicsStepsPerFrame = 50;
 // ever; past this many rounds the rest goes without callbacks.
 constexpr int kMaxTeardownRounds = 1000;
 
+// How many entries ahead a frame pass asks for the memory it is about to read: the entries
+// point into objects all over the heap, and a callback is short, so a pass otherwise waits on
+// memory for most of its time.
+constexpr std::size_t kPassPrefetchDistance = 8;
+
+inline void Prefetch(const void* address) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(address);
+#else
+    (void)address;
+#endif
+}
+
 // Counts a destruction under way for as long as it runs.
 class DestructionScope {
 public:
@@ -443,6 +456,14 @@ void Engine::RunPass(Pass pass) {
     walkingPass_ = true;
     const PassEntry* const entries = list.data();
     for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+        if (i + kPassPrefetchDistance < n) {
+            // What the checks below read: the component's vtable pointer, flags and owner, and
+            // the object's flags, which follow its transform's local placement.
+            const PassEntry& ahead = entries[i + kPassPrefetchDistance];
+            Prefetch(ahead.component);
+            Prefetch(&ahead.component->owner_);
+            Prefetch(&ahead.owner->activeInHierarchy_);
+        }
         Component* c = entries[i].component;
         if (!entries[i].owner->activeInHierarchy_ || !c->IsAlive() || !c->started_ || !c->enabled_)
             continue;
@@ -551,7 +572,7 @@ void Engine::ApplyDeferredPlacements() {
 
 void Engine::Wake(Component& c) {
     c.woke_ = true;
-    if (c.owner_->transform_ == &c) {
+    if (&c.owner_->transform_ == &c) {
         c.started_ = true;  // the transform has no callbacks
         return;
     }
@@ -765,7 +786,7 @@ void Engine::Reparent(SceneObject& object, SceneObject* parent) {
     } else {
         scene->AddRoot(std::move(owned));
     }
-    object.transform_->MarkWorldChanged();
+    object.transform_.MarkWorldChanged();
     object.RefreshActiveFlags();
     if (object.isTemplate())
         return;
@@ -812,7 +833,7 @@ void Engine::InsertTree(std::unique_ptr<SceneObject> root, Scene& scene, SceneOb
         scene.AddRoot(std::move(root));
         SetSceneRecursive(*raw, &scene);
     }
-    raw->transform_->MarkWorldChanged();
+    raw->transform_.MarkWorldChanged();
     raw->RefreshActiveFlags();
     if (wake && !raw->isTemplate())
         ActivateTree(*raw);
@@ -919,7 +940,7 @@ void Engine::Destroy(const Ref<Object>& ref) {
     if (!o || o->destroyPending_)
         return;
     if (auto* c = dynamic_cast<Component*>(o)) {
-        if (c->owner_ && c->owner_->transform_ == c) {
+        if (c->owner_ && &c->owner_->transform_ == c) {
             log_.Write(LogType::Error, "A transform cannot be destroyed; destroy its object instead", o);
             return;
         }
@@ -1039,7 +1060,7 @@ void Engine::SweepForDestruction(SceneObject& o, std::uint32_t destruction,
     for (auto& c : o.components_)
         components.push_back(c.get());
     for (Component* c : components) {
-        if (!c->IsAlive() || !c->woke_ || c->destroyDelivered_ || c == o.transform_)
+        if (!c->IsAlive() || !c->woke_ || c->destroyDelivered_ || c == &o.transform_)
             continue;
         // Enabled again after the disable half (or moved in since): disabled first.
         if (c->enableDelivered_)
@@ -1148,7 +1169,7 @@ void Engine::DestroyComponentNow(Component& c) {
     if (!c.IsAlive() || !c.owner_ || c.destroying_ || c.destroyDelivered_)
         return;
     SceneObject& o = *c.owner_;
-    if (o.transform_ == &c || o.isTemplate())
+    if (&o.transform_ == &c || o.isTemplate())
         return;
     BusyScope busy(*this);
     DestructionScope counted(destructionDepth_);

@@ -9,16 +9,20 @@
 namespace platform {
 
 SceneObject::SceneObject() {
-    auto transform = std::make_unique<Transform>();
-    transform_ = transform.get();
-    transform->owner_ = this;
-    components_.push_back(std::move(transform));
+    transform_.owner_ = this;
+    components_.emplace_back(&transform_);
 }
 
 SceneObject::~SceneObject() {
-    // Children go first, then components; every handle below reads empty before memory goes.
+    // Children go first, then components, the transform last (with the object); every handle
+    // below reads empty before memory goes.
     children_.clear();
     components_.clear();
+}
+
+void SceneObject::ComponentDeleter::operator()(Component* component) const noexcept {
+    if (component != &component->sceneObject().transform_)
+        delete component;
 }
 
 Ref<SceneObject> SceneObject::Create(std::string name) {
@@ -97,7 +101,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->owner_ = this;
     raw->Object::SetName(name());
-    components_.push_back(std::move(component));
+    components_.emplace_back(component.release());
     if (SceneHost* engine = SceneHost::TryCurrent())
         engine->OnComponentAttached(*raw);
 }

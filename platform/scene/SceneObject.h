@@ -1,6 +1,8 @@
 #pragma once
 // SceneObject: a named node of a scene with a Transform and components. It owns its
-// components and its children; a scene owns its root objects. An object is active in the
+// components and its children; a scene owns its root objects. The transform is held inside
+// the object (one block for both: the frame reads the object's flags and its placement
+// together). An object is active in the
 // hierarchy when it and all its ancestors are active and it lies in a scene (templates lie in
 // none and never wake).
 
@@ -13,11 +15,11 @@
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Transform.h"
 
 namespace platform {
 
 class Scene;
-class Transform;
 
 class SceneObject final : public Object {
     KELMO_OBJECT(SceneObject, Object, "platform.SceneObject")
@@ -34,7 +36,7 @@ public:
     /// inserts it into a scene. Its children are made with `Create(name, parent)`.
     static std::unique_ptr<SceneObject> CreateDetached(std::string name);
 
-    Transform& transform() const { return *transform_; }
+    Transform& transform() const { return transform_; }
 
     bool activeSelf() const { return activeSelf_; }
     /// Active itself and all its ancestors. Only objects in a scene ever wake.
@@ -151,16 +153,24 @@ private:
     }
     bool VisitImpl(bool includeInactive, const std::function<bool(const SceneObject&)>& visit) const;
 
+    /// Deletes a component it holds, except its own transform, which goes with the object.
+    struct ComponentDeleter {
+        void operator()(Component* component) const noexcept;
+    };
+
     void Attach(std::unique_ptr<Component> component);
     /// Recomputes active-in-hierarchy for this subtree (templates too: their flags read as if
     /// they lay in a scene, but they never wake).
     void RefreshActiveFlags();
 
-    // Read for every entry of every frame pass: first, beside the object's own flags.
+    // Its first component. Constructed after the object's own handle is taken and destroyed
+    // after every other component.
+    mutable Transform transform_;
+    // Read for every entry of every frame pass: right after the transform's local placement
+    // (see Transform.h), which most per-frame callbacks write.
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
-    Transform* transform_ = nullptr;
-    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::unique_ptr<Component, ComponentDeleter>> components_;
     std::vector<std::unique_ptr<SceneObject>> children_;
     SceneObject* parent_ = nullptr;
     Scene* scene_ = nullptr;
@@ -177,6 +187,10 @@ private:
 
 inline Transform& Component::transform() const {
     return sceneObject().transform();
+}
+
+inline std::size_t Transform::childCount() const {
+    return sceneObject().childCount();
 }
 
 }  // namespace platform

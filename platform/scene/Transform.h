@@ -19,9 +19,10 @@
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/SceneObject.h"
 
 namespace platform {
+
+class SceneObject;
 
 class Transform final : public Component {
     KELMO_OBJECT(Transform, Component, "platform.Transform")
@@ -38,7 +39,7 @@ public:
         SetParent(parent.Get(), keepWorld);
     }
 
-    std::size_t childCount() const { return sceneObject().childCount(); }
+    inline std::size_t childCount() const;  // defined in SceneObject.h
     Transform& GetChild(std::size_t index) const;
     /// A direct child by name, or a path "a/b/c" of names below this one; inactive children
     /// are included. Null when not found.
@@ -116,7 +117,8 @@ public:
     void Rotate(Vector3 eulerDegrees, Space relativeTo = Space::Self);
 
 private:
-    friend class Engine;  // re-parenting marks the moved subtree's world values stale
+    friend class Engine;       // re-parenting marks the moved subtree's world values stale
+    friend class SceneObject;  // holds its transform
 
     /// After a change of the local placement or the parent.
     void MarkWorldChanged() {
@@ -127,16 +129,23 @@ private:
     /// Brings the cached world values up to date (the parents' first).
     void UpdateWorld() const;
 
-    Vector3 localPosition_;
-    // Stale implies stale descendants, so a mark stops at an object already stale.
-    mutable bool worldStale_ = true;
-    Quaternion localRotation_ = Quaternion::identity();
-    Vector3 localScale_ = Vector3::one();
+    // The cached world values first, the local ones last: the object's own flags follow its
+    // transform, so that a frame's write of a local value and the pass's check of the object
+    // read one cache line.
     mutable Matrix4 localToWorld_;
     mutable Quaternion worldRotation_;
     mutable Vector3 worldScale_;
+    Quaternion localRotation_ = Quaternion::identity();
+    Vector3 localScale_ = Vector3::one();
+    Vector3 localPosition_;
+    // Stale implies stale descendants, so a mark stops at an object already stale.
+    mutable bool worldStale_ = true;
 
     static std::vector<std::unique_ptr<SceneObject>>& SiblingsOf(SceneObject& object);
 };
 
 }  // namespace platform
+
+// The object holds its transform, so it needs the complete class; included last so that either
+// header can be included first.
+#include "platform/scene/SceneObject.h"

@@ -28,6 +28,33 @@ protected:
         EXPECT_NEAR(va.z, vb.z, 1e-4f) << #a; \
     } while (0)
 
+TEST_F(TransformTest, TheTransformIsTheFirstComponentAndEndsOnlyWithItsObject) {
+    auto boat = SceneObject::Create("Boat");
+    Ref<Transform> transform(boat->transform());
+    Ref<Transform> mast(SceneObject::Create("Mast", transform)->transform());
+    EXPECT_EQ(&boat->GetComponentAt(0), transform.Get());
+    EXPECT_EQ(&transform->sceneObject(), boat.Get());
+
+    Destroy(transform);
+    h.Step();
+    EXPECT_TRUE(h.log().Contains(LogType::Error, "A transform cannot be destroyed"));
+    EXPECT_TRUE(transform);
+
+    Destroy(boat);
+    h.Step();
+    EXPECT_TRUE(transform.IsDead());
+    EXPECT_TRUE(mast.IsDead());
+
+    // A template dropped without ever lying in a scene takes its transforms with it.
+    Ref<Transform> part;
+    {
+        auto detached = SceneObject::CreateDetached("Template");
+        part = SceneObject::Create("Part", Ref<Transform>(detached->transform()))->transform();
+        EXPECT_TRUE(part);
+    }
+    EXPECT_TRUE(part.IsDead());
+}
+
 TEST_F(TransformTest, WorldPlacementComposesThroughTheParents) {
     Transform& parent = Make("P");
     parent.SetLocalPosition({10, 0, 0});
