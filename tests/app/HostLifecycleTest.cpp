@@ -61,13 +61,24 @@ bool NoDamagedFiles(const std::string& dataDir) {
     return true;
 }
 
-// Starts a long run, waits until it is in its frame loop (its quit handler is installed), lets
-// it run a little and sends `signal`; the run's exit code.
+// Starts a long run, waits until its quit handler is installed and it has played frames past its
+// start-up (the log copy in the data folder, flushed every frame, tells the start-up jobs have
+// finished: a loaded machine may take longer than any fixed pause), and sends `signal`; the
+// run's exit code.
 int RunUntilSignal(const std::string& dataDir, int signal) {
+    std::filesystem::remove(dataDir + "/KelmoLog.txt");  // an earlier run's copy would answer at once
     ChildProcess child = StartKelmo(dataDir, 100'000'000);
     if (!child.WaitForHandler(SIGTERM))
         return -1;
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    auto pastStartUp = [&] {
+        std::ifstream copy(dataDir + "/KelmoLog.txt");
+        std::stringstream text;
+        text << copy.rdbuf();
+        return text.str().find("every start-up job has finished") != std::string::npos;
+    };
+    while (!pastStartUp() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     child.Signal(signal);
     return child.Wait();
 }
