@@ -32,7 +32,7 @@ TEST(BootScene, StartUpJobsFinishInNumberOrderAndTheFinishedEventComes) {
     h.Step(3);
     EXPECT_THAT(finished,
                 ElementsAre("1 Boot parameters", "2.9 Boot parameters", "2.10 Boot parameters",
-                            "3 Sound Facade", "4 Fidelity", "4 Object Pool", "4 Inventory", "4 Currency"));
+                            "3 Sound Facade", "4 Object Pool", "4 Inventory", "4 Currency", "4 Fidelity"));
     EXPECT_EQ(finishedEvents, 1);
     EXPECT_TRUE(facade->_pHasFinished());
     EXPECT_EQ(h.log().Count(LogType::Error), 0u) << h.log().Dump();
