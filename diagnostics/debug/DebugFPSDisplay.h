@@ -16,35 +16,23 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/RichTextLabel.h"
+#include "platform/ui/UiGridLayout.h"
 
 class DebugFPSDisplay final : public platform::Component {
     KELMO_OBJECT(DebugFPSDisplay, platform::Component, "DebugFPSDisplay")
 public:
     /// Where the rate would be shown.
     enum class EDisplayType { NULL_ = 0, IMMEDIATE_GUI = 1, UITEXT = 2, RICHTEXT_3D = 3, RICHTEXT_UI = 4 };
-    /// The nine places a text can be anchored at.
-    enum class ETextAnchor {
-        UpperLeft = 0,
-        UpperCentre = 1,
-        UpperRight = 2,
-        MiddleLeft = 3,
-        MiddleCentre = 4,
-        MiddleRight = 5,
-        LowerLeft = 6,
-        LowerCentre = 7,
-        LowerRight = 8
-    };
-
     static constexpr float FPS_MEASURE_PERIOD_DEFAULT = 0.5f;
     static constexpr int FPS_DECIMAL_PLACES_DEFAULT = 0;
     static constexpr platform::Color DEFAULT_TEXT_COLOUR = platform::Color::white();
 
-    /// Each anchor's point in screen fractions, x to the right and y downwards, indexed by
-    /// ETextAnchor.
+    /// Each text anchor's point in screen fractions, x to the right and y downwards, indexed by
+    /// platform::UiAlignment.
     static const std::array<platform::Vector2, 9>& _pAnchorTable();
 
     EDisplayType _displayType = EDisplayType::IMMEDIATE_GUI;
-    ETextAnchor _textAnchor = ETextAnchor::UpperCentre;
+    platform::UiAlignment _textAnchor = platform::UiAlignment::UpperCenter;
     /// An offset in screen fractions.
     platform::Vector2 _anchorAdjustment{0.0f, 0.0f};
     int _fontSize = 40;
@@ -76,13 +64,3 @@ KELMO_ENUM(DebugFPSDisplay::EDisplayType, "DebugFPSDisplay.EDisplayType",
             {DebugFPSDisplay::EDisplayType::UITEXT, "UITEXT"},
             {DebugFPSDisplay::EDisplayType::RICHTEXT_3D, "RICHTEXT_3D"},
             {DebugFPSDisplay::EDisplayType::RICHTEXT_UI, "RICHTEXT_UI"}})
-KELMO_ENUM(DebugFPSDisplay::ETextAnchor, "DebugFPSDisplay.ETextAnchor",
-           {{DebugFPSDisplay::ETextAnchor::UpperLeft, "UpperLeft"},
-            {DebugFPSDisplay::ETextAnchor::UpperCentre, "UpperCentre"},
-            {DebugFPSDisplay::ETextAnchor::UpperRight, "UpperRight"},
-            {DebugFPSDisplay::ETextAnchor::MiddleLeft, "MiddleLeft"},
-            {DebugFPSDisplay::ETextAnchor::MiddleCentre, "MiddleCentre"},
-            {DebugFPSDisplay::ETextAnchor::MiddleRight, "MiddleRight"},
-            {DebugFPSDisplay::ETextAnchor::LowerLeft, "LowerLeft"},
-            {DebugFPSDisplay::ETextAnchor::LowerCentre, "LowerCentre"},
-            {DebugFPSDisplay::ETextAnchor::LowerRight, "LowerRight"}})

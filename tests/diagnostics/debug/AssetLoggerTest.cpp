@@ -197,3 +197,15 @@ TEST(AssetLogger, NumberTexts) {
               "0</color>");
     EXPECT_EQ(AssetLogger::FormatNumberAsDiff(5, {}, pad6), "<color=#FF0000>    +5</color>");
 }
+
+TEST(AssetLogger, NumbersRoundHalfAwayFromZero) {
+    kelmo::test::EngineHarness h;
+    NamedTexture("Half", 16, 20);                    // 1,280 bytes: 1.25 KB
+    platform::SoundClip::Create("Tick", 0.125f, 1);  // 0.125 s
+    const AssetLogger::Snapshot s = AssetLogger::CreateSnapshot();
+    ASSERT_EQ(s._textureInfos.size(), 1u);
+    EXPECT_EQ(s._textureInfos[0].GetMemSizeString(), "   1.3 KB");
+    ASSERT_EQ(s._audioInfos.size(), 1u);
+    EXPECT_NE(s._audioInfos[0].ToString(false).find(" length: 0.13   channels: 1 "), std::string::npos)
+        << s._audioInfos[0].ToString(false);
+}

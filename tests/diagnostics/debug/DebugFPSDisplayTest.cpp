@@ -13,14 +13,12 @@ TEST(DebugFPSDisplay, WakeHidesTheLabelRootAndDefaultsHold) {
         [&](DebugFPSDisplay& d) { d._uiRoot = root; });
     EXPECT_FALSE(root->activeSelf());
     EXPECT_EQ(display->_displayType, DebugFPSDisplay::EDisplayType::IMMEDIATE_GUI);
-    EXPECT_EQ(display->_textAnchor, DebugFPSDisplay::ETextAnchor::UpperCentre);
+    EXPECT_EQ(display->_textAnchor, platform::UiAlignment::UpperCenter);
     EXPECT_EQ(display->_fontSize, 40);
     EXPECT_EQ(display->_pFrameRateTracker()._pMeasurePeriod(), 0.5f);
     const auto& table = DebugFPSDisplay::_pAnchorTable();
-    EXPECT_EQ(table[static_cast<int>(DebugFPSDisplay::ETextAnchor::UpperCentre)],
-              (platform::Vector2{0.5f, 0.0f}));
-    EXPECT_EQ(table[static_cast<int>(DebugFPSDisplay::ETextAnchor::LowerRight)],
-              (platform::Vector2{1.0f, 1.0f}));
+    EXPECT_EQ(table[static_cast<int>(platform::UiAlignment::UpperCenter)], (platform::Vector2{0.5f, 0.0f}));
+    EXPECT_EQ(table[static_cast<int>(platform::UiAlignment::LowerRight)], (platform::Vector2{1.0f, 1.0f}));
 
     // Without a root nothing else is touched.
     platform::SceneObject::Create("Bare")->AddComponent<DebugFPSDisplay>();
