@@ -92,7 +92,8 @@ public:
                                   platform::Vector3 d, platform::Color faceColour, platform::Color edgeColour,
                                   const TransformPointFn& transformPointFn = {});
     /// A filled ring sector in the local XY plane from `startAngle` to `endAngle`, edges at
-    /// most `maxEdgeLength` long, reduced to fit the 64-entry buffer.
+    /// most `maxEdgeLength` long, reduced to fit the 64-entry buffer. The fill reaches the
+    /// sector's end on both rings; a negative radius gives its ring no segments.
     static void DrawCircleSectorImmediate(platform::Vector3 position, platform::Quaternion rotation,
                                           float innerRadius, float outerRadius, float startAngle,
                                           float endAngle, float maxEdgeLength, platform::Color fillColour,
