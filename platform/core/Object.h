@@ -35,6 +35,13 @@ public:
     /// True from `Destroy` until the destruction phase has run.
     bool IsDestroyPending() const { return destroyPending_; }
 
+    /// The fixed estimate of an object that holds no bulk data of its own.
+    static constexpr std::int64_t kFixedRuntimeMemorySize = 256;
+    /// An estimate, in bytes, of the memory the object takes while it is loaded: its bulk data
+    /// (a texture's pixels, a mesh's streams and indices, a clip's samples) where it holds any,
+    /// else kFixedRuntimeMemorySize. Used by diagnostics; never exact.
+    virtual std::int64_t RuntimeMemorySize() const { return kFixedRuntimeMemorySize; }
+
 protected:
     Object();
     explicit Object(std::string name);

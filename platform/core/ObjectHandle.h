@@ -39,6 +39,15 @@ public:
     }
     /// Number of live registered objects.
     static std::size_t LiveCount();
+    /// Calls `visit(Object&)` for every live registered object, in slot order. `visit` must not
+    /// create objects (a new object may move the table).
+    template <class Visit>
+    static void ForEachLive(Visit&& visit) {
+        for (std::uint32_t i = 1; i < slotCount_; ++i) {
+            if (Object* object = slots_[i].object)
+                visit(*object);
+        }
+    }
 
 private:
     struct Slot {

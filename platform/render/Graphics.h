@@ -7,10 +7,13 @@
 // The state lives in the engine (`GraphicsState`, installed by it); without an engine a
 // process-wide default serves.
 
+#include <array>
 #include <vector>
 
 #include "platform/core/Ref.h"
+#include "platform/math/Color.h"
 #include "platform/math/Matrix4.h"
+#include "platform/math/Vector3.h"
 
 namespace platform {
 
@@ -29,12 +32,53 @@ struct DrawCall {
     int subMeshIndex = 0;
 };
 
-/// What the engine keeps for drawing: this frame's draws.
+/// Which line facility drew a line (DebugLines.h).
+enum class LineKind { Debug, EditorOverlay };
+
+/// One recorded line of this frame.
+struct LineRecord {
+    LineKind kind = LineKind::Debug;
+    Vector3 from;
+    Vector3 to;
+    Color colour;
+};
+
+/// What an immediate primitive is (ImmediateDraw.h).
+enum class PrimitiveKind { Triangle, Quad, Line };
+
+/// One recorded immediate primitive: its first `pointCount` points, drawn in `colour` (the
+/// colour of the material pass active when it was drawn).
+struct ImmediatePrimitive {
+    PrimitiveKind kind = PrimitiveKind::Triangle;
+    std::array<Vector3, 4> points{};
+    int pointCount = 0;
+    Color colour;
+    Ref<Material> material;
+};
+
+/// What the engine keeps for drawing: this frame's draws, lines and immediate primitives. The
+/// lists are cleared, not freed, at the start of each frame, so a warm frame allocates nothing.
 struct GraphicsState {
     std::vector<DrawCall> frameDraws;
+    std::vector<LineRecord> frameLines;
+    std::vector<ImmediatePrimitive> framePrimitives;
+
+    // Immediate drawing: the active pass (set by Material::SetPass) and the saved matrices.
+    bool hasActivePass = false;
+    Color activePassColour;
+    Ref<Material> activePassMaterial;
+    Color overlayColour = Color::white();
+    Matrix4 drawingMatrix = Matrix4::identity();
+    std::vector<Matrix4> savedMatrices;
 
     /// Called by the engine at the start of each frame.
-    void BeginFrame() { frameDraws.clear(); }
+    void BeginFrame() {
+        frameDraws.clear();
+        frameLines.clear();
+        framePrimitives.clear();
+        hasActivePass = false;
+        activePassMaterial.Reset();
+    }
 };
 
 class Graphics {

@@ -11,6 +11,7 @@
 #include "platform/math/Color.h"
 #include "platform/reflect/Reflection.h"
 #include "platform/render/MaterialProperties.h"
+#include "platform/render/Shader.h"
 
 namespace platform {
 
@@ -21,6 +22,18 @@ public:
 
     /// A new material owned by the engine.
     static Ref<Material> Create(std::string name = "");
+    /// A new material drawn by `shader`, named after it (empty: a material without a shader).
+    static Ref<Material> FromShader(const Ref<Shader>& shader);
+
+    /// The shader that draws it; empty for a material made without one.
+    const Ref<Shader>& shader() const { return shader_; }
+    /// The shader's name, empty without a shader.
+    std::string shaderName() const;
+    /// The shader's passes; 0 without a shader.
+    int passCount() const;
+    /// Makes pass `index` the active pass of immediate drawing (ImmediateDraw.h), in the
+    /// material's current colour. False, with a logged error, for an index it has no pass of.
+    bool SetPass(int index);
 
     /// White unless set.
     Color color() const { return color_; }
@@ -33,9 +46,11 @@ public:
     static void Reflect(TypeBuilder<Material>& t) {
         t.Field("color", &Material::color_, kSerialized);
         t.Field("properties", &Material::properties_, kSerialized);
+        t.Field("shader", &Material::shader_, kSerialized);
     }
 
 private:
+    Ref<Shader> shader_;
     Color color_ = Color::white();
     MaterialProperties properties_;
 };

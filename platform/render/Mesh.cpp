@@ -128,6 +128,17 @@ void Mesh::Clear() {
     bounds_ = Box();
 }
 
+std::int64_t Mesh::RuntimeMemorySize() const {
+    std::int64_t indices = 0;
+    for (const std::vector<int>& subMesh : subMeshes_)
+        indices += static_cast<std::int64_t>(subMesh.size());
+    const auto bytes = [](std::size_t count, std::int64_t each) {
+        return static_cast<std::int64_t>(count) * each;
+    };
+    return bytes(vertices_.size(), 12) + bytes(normals_.size(), 12) + bytes(colors_.size(), 16) +
+           bytes(uv_.size(), 8) + indices * 4;
+}
+
 }  // namespace platform
 
 KELMO_REGISTER_TYPE(platform::Mesh)

@@ -62,6 +62,10 @@ public:
     /// Removes all vertices, streams and indices (one empty sub-mesh stays).
     void Clear();
 
+    /// The bytes of the vertex streams it holds (12 a position or normal, 16 a colour, 8 a
+    /// texture coordinate) and of its indices (4 each).
+    std::int64_t RuntimeMemorySize() const override;
+
 private:
     bool CheckStream(std::size_t size, const char* what) const;
 

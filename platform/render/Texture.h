@@ -4,6 +4,7 @@
 // the upload only counts). Textures made at run time belong to the engine and live until quit.
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -40,6 +41,15 @@ public:
     void Apply();
     /// How many times the pixels were uploaded.
     int applyCount() const { return applyCount_; }
+
+    /// The texture's kind and pixel format, as diagnostics name them: the engine has one kind,
+    /// "Texture2D", of one format, "RGBA32" (four bytes a pixel).
+    std::string_view kindName() const { return "Texture2D"; }
+    std::string_view formatName() const { return "RGBA32"; }
+    /// Width × height × 4 bytes.
+    std::int64_t RuntimeMemorySize() const override {
+        return static_cast<std::int64_t>(width_) * static_cast<std::int64_t>(height_) * 4;
+    }
 
 private:
     int width_ = 0;

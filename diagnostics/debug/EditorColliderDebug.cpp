@@ -1,0 +1,3 @@
+#include "diagnostics/debug/EditorColliderDebug.h"
+
+KELMO_REGISTER_TYPE(EditorColliderDebug)
