@@ -25,7 +25,7 @@ using namespace platform;
 namespace {
 
 /// Boots the shipped content, waits for the start-up jobs and then loads the game scene beside
-/// the boot scene, as the boot scene's scene loader will.
+/// the boot scene, as the boot scene's scene loader does.
 void StartGameScene(kelmo::test::EngineHarness& h) {
     VeskaEngine::RegisterLoadHooks(h.engine());
     h.engine().Boot();
@@ -38,9 +38,11 @@ void StartGameScene(kelmo::test::EngineHarness& h) {
     for (int frame = 0; frame < 120 && !startUpFinished(); ++frame)
         h.Step();
     ASSERT_TRUE(startUpFinished());
-    ASSERT_FALSE(GameManager::_pExists());
-    Scenes::LoadScene("Game", SceneLoadMode::Additive);
-    h.Step();
+    // Once the boot scene's loader loads the game scene, it is there already.
+    if (!GameManager::_pExists()) {
+        Scenes::LoadScene("Game", SceneLoadMode::Additive);
+        h.Step();
+    }
     ASSERT_TRUE(GameManager::_pIsInitialised()) << h.log().Dump();
 }
 
