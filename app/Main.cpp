@@ -18,6 +18,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/GameReport.h"
 #include "app/HostOptions.h"
 #include "app/ScreenReport.h"
 #include "app/StartUpReport.h"
@@ -155,6 +156,7 @@ int main(int argc, char** argv) {
     const std::size_t objectsAtEnd = engine->liveObjectCount();
     const std::size_t componentsAtEnd = engine->wokenComponentCount();
     const std::string fidelity = kelmo::app::FidelitySummary();
+    const std::optional<std::string> game = kelmo::app::GameSummary();
     engine->Quit();
 
     auto& log = engine->log();
@@ -166,6 +168,8 @@ int main(int argc, char** argv) {
     std::printf("content: %s\n", config.appPackageDir.c_str());
     std::printf("data folder: %s\n", config.dataDir.c_str());
     std::printf("%s\n", fidelity.c_str());
+    if (game)
+        std::printf("%s\n", game->c_str());
     std::printf("log: %llu messages, %llu warnings, %llu errors, %llu exceptions\n",
                 static_cast<unsigned long long>(log.CountOf(platform::LogType::Log)),
                 static_cast<unsigned long long>(log.CountOf(platform::LogType::Warning)),

@@ -1,7 +1,7 @@
 #pragma once
 // Encounter: the base of the components on the roots of the encounter templates (the merchant,
-// a garbage island, a sunken boat), which the level data names and draws from. So far only the
-// type exists, so that templates and the level data can refer to it.
+// a garbage island, a sunken boat), which the level data names and draws from. The game manager
+// creates one at a time ahead of the boat, moves it towards the boat and ends it.
 
 #include "platform/reflect/Reflection.h"
 #include "platform/scene/Component.h"
@@ -10,4 +10,8 @@ class Encounter : public platform::Component {
     KELMO_OBJECT(Encounter, platform::Component, "Encounter")
 public:
     Encounter() = default;
+
+    /// Called by the game manager when the encounter ends; the encounter leaves and destroys
+    /// itself in its own way. Empty here.
+    virtual void OnEndEncounter() {}
 };

@@ -198,3 +198,8 @@ void CameraDirector::Drive(float unscaledDelta) {
 }
 
 }  // namespace platform
+
+// Scenes name the rig's components.
+KELMO_REGISTER_TYPE(platform::VirtualCamera)
+KELMO_REGISTER_TYPE(platform::CameraNoise)
+KELMO_REGISTER_TYPE(platform::CameraDirector)

@@ -1,0 +1,3 @@
+#include "game/encounters/Merchant.h"
+
+KELMO_REGISTER_TYPE(Merchant)

@@ -1,0 +1,3 @@
+#include "game/encounters/SunkenBoat.h"
+
+KELMO_REGISTER_TYPE(SunkenBoat)

@@ -1,0 +1,3 @@
+#include "game/interact/RodInteractable.h"
+
+KELMO_REGISTER_TYPE(RodInteractable)

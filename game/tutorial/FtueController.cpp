@@ -1,0 +1,3 @@
+#include "game/tutorial/FtueController.h"
+
+KELMO_REGISTER_TYPE(FtueController)

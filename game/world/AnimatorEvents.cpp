@@ -1,0 +1,3 @@
+#include "game/world/AnimatorEvents.h"
+
+KELMO_REGISTER_TYPE(AnimatorEvents)

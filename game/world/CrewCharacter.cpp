@@ -1,0 +1,3 @@
+#include "game/world/CrewCharacter.h"
+
+KELMO_REGISTER_TYPE(CrewCharacter)

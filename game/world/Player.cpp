@@ -1,0 +1,3 @@
+#include "game/world/Player.h"
+
+KELMO_REGISTER_TYPE(Player)

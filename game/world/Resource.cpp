@@ -1,0 +1,3 @@
+#include "game/world/Resource.h"
+
+KELMO_REGISTER_TYPE(Resource)

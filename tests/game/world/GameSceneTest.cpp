@@ -1,0 +1,132 @@
+// The shipped game scene over the shipped boot scene, and the manager's saved state over a
+// restart: one run over a store holding a crew count buys a hull level and quits through the
+// save event; the store then holds the four keys, and a second run (a second process) over the
+// same data folder starts with that level and that crew.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "game/world/Boat.h"
+#include "game/world/GameManager.h"
+#include "game/world/LevelData.h"
+#include "platform/camera/VirtualCamera.h"
+#include "platform/prefs/SqlitePrefsStore.h"
+#include "platform/scene/Scene.h"
+#include "runtime/lifecycle/LoadHooks.h"
+#include "runtime/startup/InitialisationFacade.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/EngineHarness.h"
+#include "tests/support/TempFolder.h"
+
+using namespace platform;
+
+namespace {
+
+/// Boots the shipped content, waits for the start-up jobs and then loads the game scene beside
+/// the boot scene, as the boot scene's scene loader does.
+void StartGameScene(kelmo::test::EngineHarness& h) {
+    VeskaEngine::RegisterLoadHooks(h.engine());
+    h.engine().Boot();
+    Scenes::LoadScene("Boot");
+    auto startUpFinished = [] {
+        using Facade = VeskaMonoSingleton<InitialisationFacade>;
+        return Facade::_pExists() && Facade::_pInstance()->_pHasFinished();
+    };
+    h.Step(2);
+    for (int frame = 0; frame < 120 && !startUpFinished(); ++frame)
+        h.Step();
+    ASSERT_TRUE(startUpFinished());
+    // Once the boot scene's loader loads the game scene, it is there already.
+    if (!GameManager::_pExists()) {
+        Scenes::LoadScene("Game", SceneLoadMode::Additive);
+        h.Step();
+    }
+    ASSERT_TRUE(GameManager::_pIsInitialised()) << h.log().Dump();
+}
+
+TEST(GameScene, TheManagerStartsTheLevelWithItsBoatPlayerCamerasAndScrollingSea) {
+    kelmo::test::EngineHarness h;
+    StartGameScene(h);
+    auto manager = GameManager::Existing();
+    ASSERT_TRUE(GameManager::_pLevelData());
+    EXPECT_EQ(GameManager::_pLevelData()->name(), "Level1");
+    EXPECT_EQ(manager->_pHullCapacity(), 10);
+    EXPECT_EQ(manager->_pCarryCapacity(), 5);
+    EXPECT_EQ(manager->_pNumCrew(), 0);
+    EXPECT_EQ(manager->_pGlobalSpeed(), 3.0f);
+    ASSERT_TRUE(manager->_pBoat());
+    auto player = GameManager::_pPlayer();
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->transform().parent(), manager->_pBoat()->_pBoatMainTrans().Get());
+    EXPECT_FALSE(manager->_pBoat()->_obstructionInteractable->sceneObject().activeSelf());
+    ASSERT_TRUE(manager->_followCamera);
+    EXPECT_EQ(manager->_followCamera->followTarget(), Ref<Transform>(&player->transform()));
+    ASSERT_EQ(manager->_waterSections.size(), 3u);
+    const float before = manager->_waterSections[1]->position().z;
+    h.Step(60);
+    EXPECT_NEAR(manager->_waterSections[1]->position().z, before - 3.0f, 0.06f);
+    EXPECT_EQ(h.log().Count(LogType::Error), 0u) << h.log().Dump();
+    EXPECT_EQ(h.log().Count(LogType::Exception), 0u) << h.log().Dump();
+}
+
+// One run in a child process of the restart test, over $KELMO_TEST_RUN_DIR; $KELMO_TEST_RUN_PHASE
+// says which.
+TEST(GameManagerRun, DISABLED_Phase) {
+    const char* dir = std::getenv("KELMO_TEST_RUN_DIR");
+    const char* phaseText = std::getenv("KELMO_TEST_RUN_PHASE");
+    ASSERT_TRUE(dir && phaseText);
+    const std::string phase = phaseText;
+    EngineConfig config = kelmo::test::EngineHarness::DefaultConfig();
+    config.dataDir = dir;
+    kelmo::test::EngineHarness h(config);
+    StartGameScene(h);
+    auto manager = GameManager::Existing();
+    ASSERT_EQ(manager->_pNumCrew(), 2);
+    for (const auto& member : manager->_pCrew()) {
+        ASSERT_TRUE(member);
+        EXPECT_EQ(member->transform().parent(), manager->_pBoat()->_pBoatMainTrans().Get());
+    }
+    if (phase == "first") {
+        EXPECT_EQ(manager->_pHullCapacity(), 10);
+        manager->OnPurchaseHullCapacity();
+    }
+    EXPECT_EQ(manager->_pHullCapacity(), 15);
+    EXPECT_EQ(manager->_pHullCapacityLevel(), 1);
+    h.Step();
+    EXPECT_EQ(h.log().Count(LogType::Error), 0u) << h.log().Dump();
+    h.engine().Quit();
+}
+
+int RunPhase(const std::string& dir, const std::string& phase) {
+    kelmo::test::ChildProcess child(
+        {kelmo::test::SelfExecutable(), "--gtest_filter=GameManagerRun.DISABLED_Phase",
+         "--gtest_also_run_disabled_tests"},
+        {{"KELMO_TEST_RUN_DIR", dir}, {"KELMO_TEST_RUN_PHASE", phase}});
+    return child.Wait();
+}
+
+TEST(GameManagerRestart, TheLevelsAndCrewOneRunSavesTheNextRunRestores) {
+    kelmo::test::TempFolder dir("kelmo-game-manager-");
+    {
+        SqlitePrefsStore store(dir.path());
+        store.SetInt(GameManager::SK_NUM_CREW, 2);
+        store.Save();
+    }
+    ASSERT_EQ(RunPhase(dir.path(), "first"), 0);
+    {
+        SqlitePrefsStore store(dir.path());
+        EXPECT_EQ(store.GetInt(GameManager::SK_LEVEL_INDEX, -1), 0);
+        EXPECT_EQ(store.GetInt(GameManager::SK_HULL_CAPACITY_INDEX, -1), 1);
+        EXPECT_EQ(store.GetInt(GameManager::SK_CARRY_CAPACITY_INDEX, -1), 0);
+        EXPECT_EQ(store.GetInt(GameManager::SK_NUM_CREW, -1), 2);
+    }
+    ASSERT_EQ(RunPhase(dir.path(), "second"), 0);
+    SqlitePrefsStore store(dir.path());
+    EXPECT_EQ(store.GetInt(GameManager::SK_HULL_CAPACITY_INDEX, -1), 1);
+    EXPECT_EQ(store.GetInt(GameManager::SK_NUM_CREW, -1), 2);
+    EXPECT_FALSE(store.movedAsidePath());
+}
+
+}  // namespace
