@@ -82,9 +82,10 @@ void SendAnimEvent(SceneObject& target, const AnimClipEvent& source, const std::
         Component* c = ref.Get();
         if (!c)
             continue;
+        const MethodInfo& invoked = *method;
         SceneHost::Current().Guard(c, [&] {
             std::string error;
-            if (!InvokeMethod(*c, *method, argument, &error))
+            if (!InvokeMethod(*c, invoked, argument, &error))
                 Log::Error("Animation event \"" + event.method + "\" of clip \"" + clipName + "\": " + error,
                            c);
         });

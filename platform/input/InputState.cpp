@@ -194,8 +194,9 @@ void InputState::Sample(double realTime) {
     pending_.swap(kept_);
 
     for (auto& [name, value] : pendingAxes_) {
+        const std::string& axis = name;
         auto it = std::find_if(overrides_.begin(), overrides_.end(),
-                               [&](const AxisOverride& o) { return o.name == name; });
+                               [&](const AxisOverride& o) { return o.name == axis; });
         if (!value) {
             if (it != overrides_.end())
                 overrides_.erase(it);

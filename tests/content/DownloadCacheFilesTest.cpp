@@ -101,6 +101,7 @@ TEST(DownloadCacheFiles, CacheControlLifetimes) {
         {"private", -1},
         {"", -1},
         {"max-age=99999999999", -1},
+        {"max-age= -5", -5},  // kept as it stands: below 1 second, so stale all the same
     };
     for (const Case& c : cases)
         EXPECT_EQ(DownloadCacheFiles::ParseCacheControlSeconds(c.value), c.seconds) << c.value;

@@ -109,7 +109,8 @@ void ScreenFacade::RegisterScreen(const ScreenRef& screen) {
     BeginScreenRegistrationJob();
     if (std::find(_screens.begin(), _screens.end(), screen) == _screens.end())
         _screens.push_back(screen);
-    const std::type_index key(typeid(*screen));
+    const ScreenBase<>& registered = *screen;
+    const std::type_index key(typeid(registered));
     auto it = _screenSingletons.find(key);
     if (it == _screenSingletons.end()) {
         _screenSingletons.emplace(key, screen);

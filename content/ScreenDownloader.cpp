@@ -1,0 +1,3 @@
+#include "content/ScreenDownloader.h"
+
+KELMO_REGISTER_TYPE(ScreenDownloader)
