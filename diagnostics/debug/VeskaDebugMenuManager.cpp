@@ -5,15 +5,22 @@
 #include <filesystem>
 #include <utility>
 
+#include "diagnostics/debug/AssetLogger.h"
 #include "diagnostics/debug/DebugProfilerBase.h"
 #include "diagnostics/debug/VeskaDebugMenuButton.h"
 #include "diagnostics/debug/VeskaDebugMenu_BuildInfo.h"
 #include "diagnostics/debug/VeskaDebugMenu_SceneHierarchy.h"
 #include "diagnostics/debug/VeskaDebugMenu_SystemInfo.h"
 #include "diagnostics/debug/VeskaDebugMenu_TwoInfoColumns.h"
+#include "platform/content/Resources.h"
+#include "platform/core/ObjectCensus.h"
 #include "platform/device/Screen.h"
 #include "platform/input/DeviceInput.h"
+#include "platform/io/Paths.h"
 #include "platform/scene/Scene.h"
+#include "platform/text/DateTime.h"
+#include "platform/text/NumberText.h"
+#include "runtime/savedata/FileHelper.h"
 #include "runtime/startup/KeepFirstInstance.h"
 
 KELMO_REGISTER_TYPE(VeskaDebugMenuManager)
@@ -67,6 +74,7 @@ void VeskaDebugMenuManager::Initialise() {
     RegisterRootDebugMenu(std::make_shared<VeskaDebugMenu_BuildInfo>("BUILD INFO"));
     RegisterRootDebugMenu(std::make_shared<VeskaDebugMenu_SceneHierarchy>("SCENE HIERARCHY"));
     BuildSceneLoaderMenu();
+    BuildAssetReportMenu();
 
     _titleTextFontHeight = static_cast<float>(_titleTextStyle.fontSize);
     _infoTextFontHeight = static_cast<float>(_infoTextStyle.fontSize);
@@ -86,6 +94,45 @@ void VeskaDebugMenuManager::BuildSceneLoaderMenu() {
         }));
     }
     RegisterRootDebugMenu(std::move(loader));
+}
+
+void VeskaDebugMenuManager::BuildAssetReportMenu() {
+    auto report = std::make_shared<VeskaDebugMenu>("ASSET REPORT");
+    // The page owns its buttons, so their actions may refer to it.
+    VeskaDebugMenu* page = report.get();
+    using Button = VeskaDebugMenuButton;
+    report->AddButton(std::make_shared<Button>(*report, std::string("Show asset report"), [page] {
+        page->_pInfoText(AssetLogger::CreateSnapshot().ToString(false));
+    }));
+    report->AddButton(std::make_shared<Button>(*report, std::string("Save asset report to file"), [page] {
+        const std::string path = FileHelper::CombinePaths(
+            {platform::Paths::persistentDataPath(),
+             "asset_report_" + platform::DateTime::Now().ToString("dd-MM-yy_HH.mm.ss") + ".txt"});
+        const bool saved = FileHelper::WriteTextFile(path, AssetLogger::CreateSnapshot().ToString(false));
+        page->_pInfoText((saved ? "File saved to \"" : "Failed to save file to \"") + path + "\"");
+    }));
+    report->AddButton(std::make_shared<Button>(*report, std::string("Unload unused assets"), [page] {
+        const auto before = static_cast<std::int64_t>(platform::ObjectCensus::CountAll());
+        platform::Resources::UnloadUnusedAssets();
+        const auto after = static_cast<std::int64_t>(platform::ObjectCensus::CountAll());
+        page->_pInfoText("Assets unloaded: " + platform::ToText(before - after));
+    }));
+    for (int n = 1; n <= 3; ++n) {
+        const int index = n - 1;
+        const std::string saveText = "Save snapshot " + platform::ToText(n);
+        report->AddButton(std::make_shared<Button>(*report, Button::TextFunction([saveText, index] {
+            const AssetLogger::Snapshot* saved = AssetLogger::GetSavedSnapshot(index);
+            return saved ? saveText + "\n" + saved->_timeStamp.ToString() : saveText;
+        }),
+                                                   [index] { AssetLogger::SaveSnapshot(index); }));
+        report->AddButton(
+            std::make_shared<Button>(*report, "Diff with snapshot " + platform::ToText(n), [page, index] {
+                const std::optional<AssetLogger::Snapshot> diff =
+                    AssetLogger::GetDiffWithSavedSnapshot(index);
+                page->_pInfoText(diff ? std::optional<std::string>(diff->ToString(true)) : std::nullopt);
+            }));
+    }
+    RegisterRootDebugMenu(std::move(report));
 }
 
 platform::Rect VeskaDebugMenuManager::DecimaltoScreenRect(const platform::Rect& rect) {

@@ -2,7 +2,7 @@
 // VeskaDebugMenuManager: the scene component that owns the debug menu: the one-instance rule,
 // the screen layout every page shares (three screen areas, three text styles, a skin, the
 // button grid), the stack of open pages, the static list of root pages and the built-in root
-// pages (system information, build information, scene hierarchy, scene loader).
+// pages (system information, build information, scene hierarchy, scene loader, asset report).
 //
 // Lifecycle: on wake the first live manager registers itself and keeps its object across scene
 // loads; a later one logs "[VeskaDebugMenuManager] Singleton instance already exists" and
@@ -147,6 +147,7 @@ protected:
 
 private:
     void BuildSceneLoaderMenu();
+    void BuildAssetReportMenu();
 
     float _virtualScreenHeight = 768.0f;
     platform::Rect _titleArea{0.0f, 0.0f, 1.0f, 0.08f};

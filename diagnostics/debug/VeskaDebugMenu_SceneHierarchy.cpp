@@ -6,6 +6,7 @@
 #include "diagnostics/debug/VeskaDebugMenuButton.h"
 #include "diagnostics/debug/VeskaDebugMenuManager.h"
 #include "foundation/extensions/SceneObjectExtensions.h"
+#include "platform/core/ObjectCensus.h"
 #include "platform/reflect/ReflectedValue.h"
 #include "platform/scene/Scene.h"
 #include "platform/text/TextCase.h"
@@ -20,18 +21,6 @@ constexpr int kHideAndDontSave = 61;
 std::vector<platform::Ref<platform::SceneObject>>& RootObjects() {
     static std::vector<platform::Ref<platform::SceneObject>> roots;
     return roots;
-}
-
-void CollectRoots(const platform::Scene& scene, std::vector<platform::Ref<platform::SceneObject>>& out) {
-    if (!scene.isLoaded())
-        return;
-    for (const platform::Ref<platform::SceneObject>& root : scene.GetRootObjects()) {
-        if (!root || root->parent())
-            continue;
-        const int flags = root->hideFlags();
-        if (flags != kNotEditable && flags != kHideAndDontSave)
-            out.push_back(root);
-    }
 }
 
 }  // namespace
@@ -52,9 +41,15 @@ void VeskaDebugMenu_SceneHierarchy::OnPreShow() {
 
 void VeskaDebugMenu_SceneHierarchy::RefreshRootObjects() {
     std::vector<platform::Ref<platform::SceneObject>> roots;
-    for (std::size_t i = 0; i < platform::Scenes::sceneCount(); ++i)
-        CollectRoots(platform::Scenes::GetSceneAt(i), roots);
-    CollectRoots(platform::Scenes::survivorScene(), roots);
+    for (const platform::Ref<platform::SceneObject>& object :
+         platform::ObjectCensus::FindAll<platform::SceneObject>()) {
+        const int flags = object->hideFlags();
+        if (flags == kNotEditable || flags == kHideAndDontSave)
+            continue;
+        // Templates lie in no scene; children are reached through their roots.
+        if (object->scene() && object->scene()->isLoaded() && !object->parent())
+            roots.push_back(object);
+    }
     std::stable_sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) {
         return platform::CompareOrdinalIgnoreCase(a->name(), b->name()) < 0;
     });

@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "diagnostics/debug/AssetLogger.h"
 #include "diagnostics/debug/DebugProfilerBase.h"
 #include "diagnostics/debug/VeskaDebugMenuButton.h"
 #include "diagnostics/debug/VeskaDebugMenu_SystemInfo.h"
@@ -17,6 +19,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/input/DeviceInput.h"
 #include "platform/input/InputDriver.h"
+#include "platform/io/Paths.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "tests/support/EngineHarness.h"
@@ -84,9 +87,9 @@ TEST_F(DebugMenuManagerTest, StartRegistersTheBuiltInRootPagesBehindEarlierOnes)
     VeskaDebugMenuManager::RegisterRootDebugMenu(early);
     Start();
     EXPECT_EQ(VeskaDebugMenuManager::_pInstance(), manager);
-    EXPECT_EQ(
-        Titles(VeskaDebugMenuManager::rootMenus()),
-        (std::vector<std::string>{"EARLY", "SYSTEM INFO", "BUILD INFO", "SCENE HIERARCHY", "SCENE LOADER"}));
+    EXPECT_EQ(Titles(VeskaDebugMenuManager::rootMenus()),
+              (std::vector<std::string>{"EARLY", "SYSTEM INFO", "BUILD INFO", "SCENE HIERARCHY",
+                                        "SCENE LOADER", "ASSET REPORT"}));
     ASSERT_TRUE(manager->mainMenu());
     EXPECT_EQ(manager->mainMenu()->debugMenuName(), "MAIN DEBUG MENU");
     EXPECT_EQ(manager->mainMenu()->debugMenuButtons().size(), 1u) << "filled only when the menu opens";
@@ -102,7 +105,7 @@ TEST_F(DebugMenuManagerTest, StartRegistersTheBuiltInRootPagesBehindEarlierOnes)
     VeskaDebugMenuManager::UnregisterRootDebugMenu(early.get());
     VeskaDebugMenuManager::UnregisterRootDebugMenu(early.get());
     EXPECT_EQ(Titles(VeskaDebugMenuManager::rootMenus()),
-              (std::vector<std::string>{"SYSTEM INFO", "SCENE HIERARCHY", "SCENE LOADER"}));
+              (std::vector<std::string>{"SYSTEM INFO", "SCENE HIERARCHY", "SCENE LOADER", "ASSET REPORT"}));
 }
 
 TEST_F(DebugMenuManagerTest, ASecondManagerLogsAndRemovesItselfOnly) {
@@ -115,7 +118,7 @@ TEST_F(DebugMenuManagerTest, ASecondManagerLogsAndRemovesItselfOnly) {
     EXPECT_FALSE(other);
     EXPECT_TRUE(second);
     EXPECT_EQ(VeskaDebugMenuManager::_pInstance(), manager);
-    EXPECT_EQ(VeskaDebugMenuManager::rootMenus().size(), 4u) << "the removed one built no pages";
+    EXPECT_EQ(VeskaDebugMenuManager::rootMenus().size(), 5u) << "the removed one built no pages";
 
     Destroy(Ref<Object>(manager.Get()));
     h.Step();
@@ -141,8 +144,8 @@ public:
 TEST_F(DebugMenuSceneLoaderTest, OneButtonPerBuildSceneEachLoadingItsOwnScene) {
     Start();
     const auto& roots = VeskaDebugMenuManager::rootMenus();
-    ASSERT_EQ(roots.back()->debugMenuName(), "SCENE LOADER");
-    const VeskaDebugMenu& loader = *roots.back();
+    ASSERT_EQ(roots[roots.size() - 2]->debugMenuName(), "SCENE LOADER");
+    const VeskaDebugMenu& loader = *roots[roots.size() - 2];
     EXPECT_EQ(Texts(loader), (std::vector<std::string>{"<none>", "Harbour", "Reef", "Open Sea"}));
     for (const auto& [button, scene] :
          std::vector<std::pair<int, std::string>>{{2, "Reef"}, {3, "Open Sea"}, {1, "Harbour"}}) {
@@ -160,8 +163,8 @@ TEST_F(DebugMenuManagerTest, OnShowRebuildsTheMainPageAndOpensIt) {
     manager->OnShow();
     const VeskaDebugMenu& main = *manager->mainMenu();
     EXPECT_EQ(Texts(main), (std::vector<std::string>{"...", "PROFILER [ ]", "SYSTEM INFO", "BUILD INFO",
-                                                     "SCENE HIERARCHY", "SCENE LOADER"}));
-    EXPECT_EQ(main.debugMenuButtons()[0]->_pButtonId(), "MAIN DEBUG MENU_Button_7") << "ids are never reused";
+                                                     "SCENE HIERARCHY", "SCENE LOADER", "ASSET REPORT"}));
+    EXPECT_EQ(main.debugMenuButtons()[0]->_pButtonId(), "MAIN DEBUG MENU_Button_8") << "ids are never reused";
     EXPECT_EQ(main.FindButtonByNavigateTo(VeskaDebugMenuManager::rootMenus()[1].get()),
               main.debugMenuButtons()[3]);
     EXPECT_EQ(main.FindButtonByNavigateTo(manager->mainMenu().get()), nullptr);
@@ -293,4 +296,62 @@ TEST_F(DebugMenuManagerTest, LaunchInputTests) {
     input.SetGravity({0.0f, 0.5f, 0.86f});
     h.Step();
     EXPECT_FALSE(VeskaDebugMenuManager::IsMenuLaunchInputHeld_AppleTV());
+}
+
+TEST_F(DebugMenuManagerTest, AssetReportPage) {
+    Start();
+    VeskaDebugMenu& page = *VeskaDebugMenuManager::rootMenus().back();
+    ASSERT_EQ(page.debugMenuName(), "ASSET REPORT");
+    page.Show(0);
+    EXPECT_EQ(Texts(page),
+              (std::vector<std::string>{"...", "Show asset report", "Save asset report to file",
+                                        "Unload unused assets", "Save snapshot 1", "Diff with snapshot 1",
+                                        "Save snapshot 2", "Diff with snapshot 2", "Save snapshot 3",
+                                        "Diff with snapshot 3"}));
+    const auto press = [&page](std::size_t i) { page.debugMenuButtons().at(i)->onPress()(); };
+
+    press(1);
+    EXPECT_EQ(page.debugText(), AssetLogger::CreateSnapshot().ToString(false));
+    EXPECT_FALSE(page.debugText().empty());
+    page.RefreshText();
+    EXPECT_FALSE(page.debugText().empty()) << "the page has no text function: the report stays";
+
+    press(3);
+    EXPECT_EQ(page.debugText(), "Assets unloaded: 0");
+
+    press(4);
+    VeskaDebugMenuButton& save1 = *page.debugMenuButtons()[4];
+    save1.RefreshButtonText();
+    ASSERT_NE(AssetLogger::GetSavedSnapshot(0), nullptr);
+    EXPECT_EQ(save1.buttonText(),
+              "Save snapshot 1\n" + AssetLogger::GetSavedSnapshot(0)->_timeStamp.ToString());
+    press(5);
+    EXPECT_EQ(page.debugText(), AssetLogger::GetDiffWithSavedSnapshot(0)->ToString(true));
+    press(7);
+    EXPECT_EQ(page.debugText(), "") << "nothing saved in slot 2";
+    EXPECT_EQ(page.debugMenuButtons()[6]->buttonText(), "Save snapshot 2");
+}
+
+TEST_F(DebugMenuManagerTest, SavingTheAssetReportTellsWhetherTheFileWasWritten) {
+    Start();
+    VeskaDebugMenu& page = *VeskaDebugMenuManager::rootMenus().back();
+    VeskaDebugMenuButton& save = *page.debugMenuButtons()[2];
+    save.onPress()();
+    const std::string& text = page.debugText();
+    const std::string prefix = "File saved to \"" + Paths::persistentDataPath() + "/asset_report_";
+    ASSERT_EQ(text.rfind(prefix, 0), 0u) << text;
+    const std::string path = text.substr(15, text.size() - 16);
+    EXPECT_EQ(path.substr(path.size() - 4), ".txt");
+    std::ifstream file(path);
+    const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, AssetLogger::CreateSnapshot().ToString(false));
+
+    // A data folder that is a file: nothing can be written under it.
+    const std::string blocker = h.dataDir() + "/blocker";
+    std::ofstream(blocker) << "x";
+    Paths::SetPersistentDataPath(blocker);
+    save.onPress()();
+    EXPECT_EQ(page.debugText().rfind("Failed to save file to \"" + blocker + "/asset_report_", 0), 0u)
+        << page.debugText();
+    EXPECT_TRUE(h.log().Contains(LogType::Warning, "WriteTextFile: Failed to write file:" + blocker));
 }
