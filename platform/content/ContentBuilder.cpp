@@ -128,8 +128,9 @@ void RequireKnownKeys(const JsonNode& node, std::initializer_list<Key> keys, con
 }
 
 const std::initializer_list<Key> kObjectKeys = {
-    {"id", "an integer"},    {"name", "a string"},       {"tag", "a string"},        {"layer", "an integer"},
-    {"active", "a boolean"}, {"transform", "an object"}, {"components", "an array"}, {"children", "an array"},
+    {"id", "an integer"},       {"name", "a string"},        {"tag", "a string"},
+    {"layer", "an integer"},    {"hideFlags", "an integer"}, {"active", "a boolean"},
+    {"transform", "an object"}, {"components", "an array"},  {"children", "an array"},
 };
 
 }  // namespace
@@ -182,6 +183,9 @@ void ContentBuilder::BuildInto(SceneObject& object, const JsonNode& node, const 
     }
     if (JsonNodePtr layer = node.Find("layer")) {
         object.SetLayer(static_cast<int>(IntegerOf(layer, place + ".layer", 0, 31)));
+    }
+    if (JsonNodePtr hideFlags = node.Find("hideFlags")) {
+        object.SetHideFlags(static_cast<int>(IntegerOf(hideFlags, place + ".hideFlags", 0, 2147483647)));
     }
     if (JsonNodePtr id = node.Find("id")) {
         const std::int64_t key = IntegerOf(id, place + ".id", -9e15, 9e15);

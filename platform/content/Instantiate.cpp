@@ -36,6 +36,7 @@ struct ComponentPair {
 void CopyInto(SceneObject& copy, const SceneObject& source, CopyMap& map, std::vector<ComponentPair>& pairs) {
     copy.SetTag(source.tag());
     copy.SetLayer(source.layer());
+    copy.SetHideFlags(source.hideFlags());
     Transform& t = copy.transform();
     t.SetLocalPosition(source.transform().localPosition());
     t.SetLocalRotation(source.transform().localRotation());

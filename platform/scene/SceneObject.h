@@ -51,6 +51,10 @@ public:
     bool HasTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
+    /// Designer flags for tools that list objects (a bit set; 0 by default). The engine itself
+    /// does not read them.
+    int hideFlags() const { return hideFlags_; }
+    void SetHideFlags(int flags) { hideFlags_ = flags; }
 
     /// The scene this object lies in, or null for a template.
     Scene* scene() const { return scene_; }
@@ -176,6 +180,7 @@ private:
     Scene* scene_ = nullptr;
     std::string tag_ = "None";
     int layer_ = 0;
+    int hideFlags_ = 0;
     // The last activation or deactivation walk over this object was an activation: its
     // components woke and were enabled. A move compares it with the active state it ends in.
     bool walkedActive_ = false;

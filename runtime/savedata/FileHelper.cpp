@@ -103,15 +103,17 @@ void FileHelper::EnsureContainingDirectoryExists(const std::string& filePath) {
     }
 }
 
-void FileHelper::WriteTextFile(const std::string& filePath, std::string_view text) {
+bool FileHelper::WriteTextFile(const std::string& filePath, std::string_view text) {
     EnsureContainingDirectoryExists(filePath);
     if (!WriteAll(filePath, text)) {
         platform::Log::Warning(std::string(LOG_TAG) + "WriteTextFile: Failed to write file:" + filePath);
+        return false;
     }
+    return true;
 }
 
-void FileHelper::WriteTextFile(const std::string& filePath, std::span<const std::string> lines) {
-    WriteTextFile(filePath, JoinLines(lines));
+bool FileHelper::WriteTextFile(const std::string& filePath, std::span<const std::string> lines) {
+    return WriteTextFile(filePath, JoinLines(lines));
 }
 
 void FileHelper::ForEachFileInDirectory(const std::string& directoryPath, const DEntryAction& action,

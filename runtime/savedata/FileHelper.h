@@ -3,7 +3,7 @@
 //
 // Three error tiers:
 // - The writers (`EnsureContainingDirectoryExists`, `WriteTextFile`) log a warning on failure and
-//   return; the write is lost.
+//   return; the write is lost (`WriteTextFile` returns false then).
 // - The five `Safe…` operations catch every failure and return false, logging nothing.
 // - Everything else lets file-system failures pass to the caller as platform::IOError (the
 //   line editor logs "Failed to read file: " + path first when the file cannot be read).
@@ -36,10 +36,11 @@ public:
 
     /// Creates the folder part of `filePath` with its parents (nothing when it has none).
     static void EnsureContainingDirectoryExists(const std::string& filePath);
-    /// Writes `text` as the whole file (created or replaced), creating its folder first.
-    static void WriteTextFile(const std::string& filePath, std::string_view text);
+    /// Writes `text` as the whole file (created or replaced), creating its folder first; true
+    /// when the file was written (a failure is also logged).
+    static bool WriteTextFile(const std::string& filePath, std::string_view text);
     /// Writes each line followed by "\n".
-    static void WriteTextFile(const std::string& filePath, std::span<const std::string> lines);
+    static bool WriteTextFile(const std::string& filePath, std::span<const std::string> lines);
 
     /// Each file directly in the folder (no recursion), in the file system's order; nothing
     /// when the folder (entry) is null or does not exist.

@@ -68,6 +68,7 @@ TEST_F(InstantiateTest, LiveCopyTakesCurrentDesignerValuesButNotRunTimeState) {
     auto source = root->FindComponent<Mover>();
     source->_speed = 9.0f;
     source->runtimeCounter = 5;
+    root->SetHideFlags(4);
     Ref<SceneObject> copy = Instantiate(root);
     auto mover = copy->FindComponent<Mover>();
     EXPECT_FLOAT_EQ(mover->_speed, 9.0f);
@@ -77,6 +78,7 @@ TEST_F(InstantiateTest, LiveCopyTakesCurrentDesignerValuesButNotRunTimeState) {
     EXPECT_FALSE(copy->FindComponent<Label>()->enabled());
     EXPECT_EQ(copy->tag(), "Main");
     EXPECT_EQ(copy->layer(), 8);
+    EXPECT_EQ(copy->hideFlags(), 4);
 }
 
 TEST_F(InstantiateTest, InstantiatingAComponentCopiesItsTreeAndReturnsTheCopy) {

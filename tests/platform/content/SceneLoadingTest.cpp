@@ -61,6 +61,7 @@ TEST_F(SceneLoading, FieldsTransformsAndReferencesAreRead) {
     ASSERT_TRUE(root);
     EXPECT_EQ(root->tag(), "Main");
     EXPECT_EQ(root->layer(), 8);
+    EXPECT_EQ(root->hideFlags(), 0) << "by default";
     EXPECT_TRUE(root->transform().position() == Vector3(1, 2, 3));
     EXPECT_TRUE(root->transform().rotation() == Quaternion::Euler(0, 90, 0));
     auto mover = root->FindComponent<Mover>();

@@ -72,11 +72,11 @@ TEST(FileHelper, CombinePathsFollowsThePlatformRule) {
 
 TEST(FileHelper, WriteTextFileCreatesMissingFoldersAndReplacesTheFile) {
     Fixture f;
-    FileHelper::WriteTextFile(f.S("x/y/z.txt"), "first");
-    FileHelper::WriteTextFile(f.S("x/y/z.txt"), "héllo");
+    EXPECT_TRUE(FileHelper::WriteTextFile(f.S("x/y/z.txt"), "first"));
+    EXPECT_TRUE(FileHelper::WriteTextFile(f.S("x/y/z.txt"), "héllo"));
     EXPECT_EQ(Read(f.At("x/y/z.txt")), "héllo");
     const std::vector<std::string> lines{"a", "", "b"};
-    FileHelper::WriteTextFile(f.S("lines.txt"), lines);
+    EXPECT_TRUE(FileHelper::WriteTextFile(f.S("lines.txt"), lines));
     EXPECT_EQ(Read(f.At("lines.txt")), "a\n\nb\n");
     EXPECT_EQ(f.log.Count(platform::LogType::Warning), 0u);
 }
@@ -94,7 +94,11 @@ TEST(FileHelper, WriteTextFileWithBareNameWritesInTheWorkingFolder) {
 TEST(FileHelper, WriteTextFileFailureIsLoggedNotThrown) {
     Fixture f;
     Write(f.At("blocker"), "a file where a folder should be");
-    EXPECT_NO_THROW(FileHelper::WriteTextFile(f.S("blocker/inner/out.txt"), "lost"));
+    bool written = true;
+    EXPECT_NO_THROW(written = FileHelper::WriteTextFile(f.S("blocker/inner/out.txt"), "lost"));
+    EXPECT_FALSE(written) << "the caller learns of the failure";
+    const std::vector<std::string> lines{"lost"};
+    EXPECT_FALSE(FileHelper::WriteTextFile(f.S("blocker/inner/lines.txt"), lines));
     EXPECT_TRUE(f.log.Contains(
         platform::LogType::Warning,
         "[FileHelper] EnsureDirectoryExists: Failed to create directory: " + f.S("blocker/inner")));
