@@ -148,7 +148,8 @@ void Player::UpdateAnimator() {
 void Player::UpdateProgressDial(Delegate<void()> onComplete) {
     if (_progressDial)
         _progressDial->SetActive(_dialProgress > 0.0f);
-    const float fill = _dialProgress / _dialTarget;
+    // No target yet with no progress reads as an empty dial.
+    const float fill = _dialTarget > 0.0f || _dialProgress > 0.0f ? _dialProgress / _dialTarget : 0.0f;
     if (_progressDialFill)
         _progressDialFill->SetFillAmount(fill);
     // The dial's image keeps its fill within 0 to 1; the completion reads the same kept value.
