@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/hud/ScreenOverlayAssign.h"
 #include "game/interact/InteractableHelpers.h"
 #include "game/world/GameManager.h"
 #include "platform/camera/VirtualCamera.h"
@@ -11,6 +12,8 @@
 #include "runtime/savedata/SaveDataFacade.h"
 #include "tests/game/interact/InteractTestRig.h"
 #include "tests/support/MathExpect.h"
+#include "ui/screens/ScreenFacade.h"
+#include "ui/screens/ScreenHelper.h"
 
 using namespace platform;
 using EBehaviour = GameDefines::EBehaviour;
@@ -120,6 +123,9 @@ class WorkableDeviceTest : public InteractableBaseTest, public testing::WithPara
 
 TEST_P(WorkableDeviceTest, EnteringADeviceOffersCrewOrStartsWork) {
     const WorkCase& c = GetParam();
+    auto facade = SceneObject::Create("Facade")->AddComponent<ScreenFacade>();
+    auto assign = SceneObject::Create("ScreenOverlayAssign")->AddComponent<ScreenOverlayAssign>();
+    facade->RegisterScreen(ScreenHelper::ScreenRef(assign));
     StartStanding(c.crew);
     auto device = MakeZone<TestWorkable>("Rod", kStand + Vector3(0, 0, 20), {3, 4, 3});
     if (c.crewAlreadyWorks) {
@@ -130,6 +136,9 @@ TEST_P(WorkableDeviceTest, EnteringADeviceOffersCrewOrStartsWork) {
     h.Step(2);
     EXPECT_EQ(player->_pCurrentInteractable(), device);
     EXPECT_EQ(device->_pCharacter() == Ref<CharacterBase>(player), c.playerWorks);
+    // The offer shows only while a crew member is free and the device has no worker.
+    EXPECT_EQ(ScreenHelper::IsScreenShowing(ScreenHelper::ScreenRef(assign)),
+              c.crew > 0 && !c.crewAlreadyWorks);
     if (c.crewAlreadyWorks) {
         // Assigning sends nobody more to a worked device.
         manager->AssignCrew();
