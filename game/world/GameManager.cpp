@@ -438,7 +438,9 @@ void GameManager::AssignCrew() {
     if (!_player)
         return;
     const Ref<InteractableBase> interactable = _player->_pCurrentInteractable();
-    if (!interactable)
+    // A device that already has a worker takes no second one: it would ignore its work, and the
+    // member would never be released.
+    if (!interactable || interactable->_pCharacter() || IsCrewAssigned(interactable))
         return;
     interactable->PlayPfx();
     for (const Ref<CharacterBase>& member : _crew) {

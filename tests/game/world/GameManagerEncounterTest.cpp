@@ -230,7 +230,7 @@ TEST_F(GameManagerEncounterTest, SavingTheSurvivorAddsItToTheCrewAndJumpingSends
     EXPECT_FALSE(manager->_pCurrentEncounter());
 }
 
-TEST_F(GameManagerEncounterTest, AssignCrewTakesTheFirstIdleMemberAndPlaysTheDevicesEffect) {
+TEST_F(GameManagerEncounterTest, AssignCrewTakesTheFirstIdleMemberAndPlaysTheDevicesEffectOncePerDevice) {
     VeskaEngine::SaveData::SaveDataFacade::SetInt(GameManager::SK_NUM_CREW, 2);
     PlaceLevel(MakeLevel());
     auto manager = MakeManager();
@@ -245,17 +245,25 @@ TEST_F(GameManagerEncounterTest, AssignCrewTakesTheFirstIdleMemberAndPlaysTheDev
     GameManager::_pPlayer()->SetInteractable(device);
     const auto first = RefCast<TestCrew>(manager->_pCrew()[0]);
     const auto second = RefCast<TestCrew>(manager->_pCrew()[1]);
+    // A device that has its worker takes no second one: that member would never be released.
     for (int round = 1; round <= 3; ++round) {
         SCOPED_TRACE(round);
         manager->AssignCrew();
-        EXPECT_EQ(effect->playCount(), round);
+        EXPECT_EQ(effect->playCount(), 1);
         EXPECT_EQ(first->startedWork, 1);
-        EXPECT_EQ(second->startedWork, round >= 2 ? 1 : 0);
+        EXPECT_EQ(second->startedWork, 0);
         EXPECT_EQ(first->_pCurrentInteractable(), Ref<InteractableBase>(device));
-        EXPECT_EQ(static_cast<bool>(second->_pCurrentInteractable()), round >= 2);
-        EXPECT_EQ(manager->IsCrewAvailable(), round < 2);
+        EXPECT_FALSE(second->_pCurrentInteractable());
+        EXPECT_TRUE(manager->IsCrewAvailable());
         EXPECT_TRUE(manager->IsCrewAssigned(device));
     }
+    // Another device gets the free member.
+    auto net = SceneObject::Create("Net")->AddComponent<InteractableBase>();
+    GameManager::_pPlayer()->SetInteractable(net);
+    manager->AssignCrew();
+    EXPECT_EQ(second->startedWork, 1);
+    EXPECT_EQ(second->_pCurrentInteractable(), net);
+    EXPECT_FALSE(manager->IsCrewAvailable());
     EXPECT_FALSE(manager->IsCrewAssigned(Ref<InteractableBase>()));
 }
 

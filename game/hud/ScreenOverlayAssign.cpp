@@ -1,0 +1,3 @@
+#include "game/hud/ScreenOverlayAssign.h"
+
+KELMO_REGISTER_TYPE(ScreenOverlayAssign)

@@ -1,0 +1,3 @@
+#include "game/world/BoatUpgrade.h"
+
+KELMO_REGISTER_TYPE(BoatUpgrade)
