@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,9 @@ protected:
     }
 
     /// Level, registry (60 wood, 60 plastic), inventory and manager; the player walks the boat.
-    void StartGame(const std::vector<LevelData::CapacityData>& carry = {{5, 0}}) {
+    /// `beforeManager` runs once the inventory is there, before the manager initialises.
+    void StartGame(const std::vector<LevelData::CapacityData>& carry = {{5, 0}},
+                   const std::function<void()>& beforeManager = {}) {
         registry = platform::SceneObject::Create("Pools")->AddComponent<ObjectPool>([&](ObjectPool& r) {
             r._woodPool = MakeResourcePool("Wood", EResourceType::WOOD, 60);
             r._plasticPool = MakeResourcePool("Plastic", EResourceType::PLASTIC, 60);
@@ -67,6 +70,8 @@ protected:
         level->_carryCapacity = carry;
         PlaceLevel(level);
         RunJob<InventoryController>("Inventory");
+        if (beforeManager)
+            beforeManager();
         manager = MakeManager();
         player = GameManager::_pPlayer();
         body = platform::SceneObject::Create("Player Body");
