@@ -42,8 +42,6 @@ public:
                                                 platform::Vector3 worldPoint);
 
     float _pProgress() const { return _moveDuration; }
-    platform::Vector3 _pStart() const { return _start; }
-    platform::Vector3 _pEnd() const { return _end; }
 
     void OnInstantiated(PrefabPool& pool) override;
     void OnAllocatedFromPool() override;
