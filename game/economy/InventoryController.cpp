@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <limits>
 
+#include "game/hud/ScreenGame.h"
 #include "platform/core/Delegate.h"
 #include "platform/crypto/Digest.h"
 #include "platform/reflect/RecordJson.h"
 #include "runtime/savedata/SaveDataFacade.h"
+#include "ui/screens/ScreenHelper.h"
 
 KELMO_REGISTER_TYPE(InventoryController)
 
@@ -31,6 +33,13 @@ Entry* FindEntry(std::vector<Entry>& entries, Type type) {
             return &entry;
     }
     return nullptr;
+}
+
+// A change of a resource amount pulses its slot while the game screen shows.
+void PulseResourceSlot(EResourceType type) {
+    const platform::Ref<ScreenGame> screen = ScreenGame::_pInstance();
+    if (screen && ScreenHelper::IsScreenShowing(screen))
+        screen->PulseSlot(type);
 }
 
 }  // namespace
@@ -101,13 +110,17 @@ platform::Event<>& InventoryController::_OnNumFishChanged() {
 }
 
 void InventoryController::AddInventory(EResourceType resourceType, int amount) {
-    if (_inventory)
-        _inventory->AddResource(resourceType, amount);
+    if (!_inventory)
+        return;
+    _inventory->AddResource(resourceType, amount);
+    PulseResourceSlot(resourceType);
 }
 
 void InventoryController::RemoveResource(EResourceType resourceType, int amount) {
-    if (_inventory)
-        _inventory->RemoveResource(resourceType, amount);
+    if (!_inventory)
+        return;
+    _inventory->RemoveResource(resourceType, amount);
+    PulseResourceSlot(resourceType);
 }
 
 void InventoryController::AddFish(EFishType type, int amount) {
