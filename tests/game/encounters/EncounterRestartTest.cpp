@@ -20,11 +20,13 @@
 #include "platform/scene/Scene.h"
 #include "runtime/lifecycle/LoadHooks.h"
 #include "runtime/startup/InitialisationFacade.h"
+#include "tests/game/GameSceneSupport.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/TempFolder.h"
 
 using namespace platform;
+using kelmo::test::StartGameScene;
 using EFishType = GameDefines::EFishType;
 
 namespace {
@@ -36,26 +38,6 @@ class RunCabin : public ScreenOverlayCabin {
 public:
     using ScreenOverlayCabin::OnShowScreen;
 };
-
-/// Boots the shipped content and has the game scene loaded beside the boot scene.
-void StartGameScene(kelmo::test::EngineHarness& h) {
-    VeskaEngine::RegisterLoadHooks(h.engine());
-    h.engine().Boot();
-    Scenes::LoadScene("Boot");
-    auto startUpFinished = [] {
-        using Facade = VeskaMonoSingleton<InitialisationFacade>;
-        return Facade::_pExists() && Facade::_pInstance()->_pHasFinished();
-    };
-    h.Step(2);
-    for (int frame = 0; frame < 120 && !startUpFinished(); ++frame)
-        h.Step();
-    ASSERT_TRUE(startUpFinished());
-    if (!GameManager::_pExists()) {
-        Scenes::LoadScene("Game", SceneLoadMode::Additive);
-        h.Step();
-    }
-    ASSERT_TRUE(GameManager::_pIsInitialised()) << h.log().Dump();
-}
 
 /// A template in no scene, owned by the asset database.
 Ref<SceneObject> MakeTemplate(const std::string& name) {
