@@ -1,7 +1,7 @@
 #include "game/interact/InteractableHelpers.h"
 
-#include "game/hud/ScreenOverlayAssign.h"
 #include "game/interact/InteractableBase.h"
+#include "game/overlays/ScreenOverlayAssign.h"
 #include "game/world/CharacterBase.h"
 #include "game/world/GameManager.h"
 #include "game/world/Player.h"

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/hud/ScreenOverlayAssign.h"
 #include "game/interact/InteractableHelpers.h"
+#include "game/overlays/ScreenOverlayAssign.h"
 #include "game/world/GameManager.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/physics/CharacterMover.h"

@@ -16,35 +16,15 @@
 #include "platform/scene/Scene.h"
 #include "runtime/lifecycle/LoadHooks.h"
 #include "runtime/startup/InitialisationFacade.h"
+#include "tests/game/GameSceneSupport.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/TempFolder.h"
 
 using namespace platform;
+using kelmo::test::StartGameScene;
 
 namespace {
-
-/// Boots the shipped content, waits for the start-up jobs and then loads the game scene beside
-/// the boot scene, as the boot scene's scene loader does.
-void StartGameScene(kelmo::test::EngineHarness& h) {
-    VeskaEngine::RegisterLoadHooks(h.engine());
-    h.engine().Boot();
-    Scenes::LoadScene("Boot");
-    auto startUpFinished = [] {
-        using Facade = VeskaMonoSingleton<InitialisationFacade>;
-        return Facade::_pExists() && Facade::_pInstance()->_pHasFinished();
-    };
-    h.Step(2);
-    for (int frame = 0; frame < 120 && !startUpFinished(); ++frame)
-        h.Step();
-    ASSERT_TRUE(startUpFinished());
-    // Once the boot scene's loader loads the game scene, it is there already.
-    if (!GameManager::_pExists()) {
-        Scenes::LoadScene("Game", SceneLoadMode::Additive);
-        h.Step();
-    }
-    ASSERT_TRUE(GameManager::_pIsInitialised()) << h.log().Dump();
-}
 
 TEST(GameScene, TheManagerStartsTheLevelWithItsBoatPlayerCamerasAndScrollingSea) {
     kelmo::test::EngineHarness h;

@@ -1,3 +1,0 @@
-#include "game/hud/ScreenOverlayAssign.h"
-
-KELMO_REGISTER_TYPE(ScreenOverlayAssign)
