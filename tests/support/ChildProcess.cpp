@@ -156,4 +156,11 @@ std::string SelfExecutable() {
     return std::filesystem::read_symlink("/proc/self/exe").string();
 }
 
+int RunTestPhase(const std::string& disabledTest, const std::string& dir, const std::string& phase) {
+    ChildProcess child(
+        {SelfExecutable(), "--gtest_filter=" + disabledTest, "--gtest_also_run_disabled_tests"},
+        {{"KELMO_TEST_RUN_DIR", dir}, {"KELMO_TEST_RUN_PHASE", phase}});
+    return child.Wait();
+}
+
 }  // namespace kelmo::test

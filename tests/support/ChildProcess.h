@@ -50,6 +50,11 @@ private:
 /// This test executable's own path, to run one of its cases in a child.
 std::string SelfExecutable();
 
+/// Runs the disabled case `disabledTest` (e.g. "EconomyRun.DISABLED_Phase") of this executable
+/// in a child with $KELMO_TEST_RUN_DIR = `dir` and $KELMO_TEST_RUN_PHASE = `phase`, the way the
+/// restart tests play one run after another over one data folder; the child's exit code.
+int RunTestPhase(const std::string& disabledTest, const std::string& dir, const std::string& phase);
+
 /// Makes this process an ordinary user's (nobody, 65534) when it runs as root, so that file
 /// modes apply to it; true when the process is not root or the change worked. For the child
 /// side of a fork only: it cannot be undone.

@@ -76,11 +76,7 @@ TEST(EconomyRun, DISABLED_Phase) {
 }
 
 int RunPhase(const std::string& dir, const std::string& phase) {
-    kelmo::test::ChildProcess child(
-        {kelmo::test::SelfExecutable(), "--gtest_filter=EconomyRun.DISABLED_Phase",
-         "--gtest_also_run_disabled_tests"},
-        {{"KELMO_TEST_RUN_DIR", dir}, {"KELMO_TEST_RUN_PHASE", phase}});
-    return child.Wait();
+    return kelmo::test::RunTestPhase("EconomyRun.DISABLED_Phase", dir, phase);
 }
 
 TEST(EconomyRestart, WhatOneRunSavesTheNextRunLoads) {

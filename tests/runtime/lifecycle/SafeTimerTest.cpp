@@ -170,11 +170,7 @@ TEST(SafeTimerRun, DISABLED_Phase) {
 }
 
 int RunPhase(const std::string& dir, const std::string& phase) {
-    kelmo::test::ChildProcess child(
-        {kelmo::test::SelfExecutable(), "--gtest_filter=SafeTimerRun.DISABLED_Phase",
-         "--gtest_also_run_disabled_tests"},
-        {{"KELMO_TEST_RUN_DIR", dir}, {"KELMO_TEST_RUN_PHASE", phase}});
-    return child.Wait();
+    return kelmo::test::RunTestPhase("SafeTimerRun.DISABLED_Phase", dir, phase);
 }
 
 TEST(SafeTimerRestart, TotalsSurviveARestartAndOnlyTimeAfterTheLastSaveIsLost) {
