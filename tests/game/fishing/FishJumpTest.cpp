@@ -17,8 +17,8 @@
 
 using namespace platform;
 using EFishType = GameDefines::EFishType;
-using kelmo::test::FishModelPool;
 using kelmo::test::FishRecord;
+using kelmo::test::MakeFishModels;
 
 namespace {
 
@@ -29,7 +29,7 @@ protected:
     /// A registry whose tuna pool holds `tuna` models (`withFish` false: models without `Fish`)
     /// and whose clownfish pool is unset.
     void MakeRegistry(int tuna = 1, bool withFish = true) {
-        tunaPool = FishModelPool("Tuna", tuna, true, withFish);
+        tunaPool = MakeFishModels(MakePool("Tuna", tuna), true, withFish);
         tunaPool->_OnSetInstanceStateAllocated.Subscribe(Delegate<void(const Ref<SceneObject>&)>::Keyed(
             1, [this](const Ref<SceneObject>& model) { thrown = model; }));
         SceneObject::Create("Pools")->AddComponent<ObjectPool>(
@@ -87,6 +87,8 @@ TEST_P(FishSplashTest, SplashesOnceOnTheFirstUpdateAtOrAboveTheWater) {
     }
     EXPECT_EQ(splash->playCount(), 1) << "one splash a jump";
     EXPECT_EQ(completedAt, std::vector<int>{kJumpFrames});
+    EXPECT_FALSE(thrown->activeSelf());
+    EXPECT_TRUE(splash->sceneObject().activeInHierarchy()) << "detached, it stays out of the pool";
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, FishSplashTest,

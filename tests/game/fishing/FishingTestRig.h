@@ -24,11 +24,12 @@ inline platform::Ref<FishData> FishRecord(GameDefines::EFishType type, double pr
     return record;
 }
 
-/// An initialised pool of `count` fish models, each with a splash child (none when `splash` is
-/// false). `withFish` false leaves the `Fish` component out.
-inline platform::Ref<PrefabPool> FishModelPool(const std::string& name, int count, bool splash = true,
-                                               bool withFish = true) {
-    auto prefab = platform::SceneObject::Create(name + " Model");
+/// Makes the models of `pool` (a pool over one plain template, not yet initialised) fish models,
+/// each with a splash child (none when `splash` is false; no `Fish` at all when `withFish` is
+/// false), and initialises the pool.
+inline platform::Ref<PrefabPool> MakeFishModels(platform::Ref<PrefabPool> pool, bool splash = true,
+                                                bool withFish = true) {
+    const platform::Ref<platform::SceneObject> prefab = pool->_prefabs.at(0)._prefab;
     if (withFish) {
         auto fish = prefab->AddComponent<Fish>();
         if (splash) {
@@ -37,13 +38,6 @@ inline platform::Ref<PrefabPool> FishModelPool(const std::string& name, int coun
             fish->_pfx = effect->AddComponent<platform::ParticleEffect>();
         }
     }
-    prefab->SetActive(false);
-    auto pool = platform::SceneObject::Create(name)->AddComponent<PrefabPool>([&](PrefabPool& p) {
-        PrefabPool::PrefabInfo row;
-        row._prefab = prefab;
-        row._count = count;
-        p._prefabs.push_back(row);
-    });
     pool->Initialize();
     return pool;
 }

@@ -36,7 +36,7 @@ protected:
         level = MakeLevel();
         level->_fishData = {kelmo::test::FishRecord(catchType)};
         Start();
-        tunaPool = kelmo::test::FishModelPool("Tuna", 8);
+        tunaPool = kelmo::test::MakeFishModels(MakePool("Tuna", 8));
         ObjectPool::_pInstance()->_tunaPool = tunaPool;
         player->_walkSpeed = 0;
         PlaceOnDeck(kStand);
