@@ -146,6 +146,9 @@ TEST_F(NetTest, TheDialCoversCastAndGatheringAndResetsAtTheHaulASecondWorkerChan
     EXPECT_FLOAT_EQ(Worker()->_pDialProgress(), 0.0f);
     EXPECT_FLOAT_EQ(Worker()->_pDialTarget(), 15.0f);
     EXPECT_TRUE(foam->activeSelf());
+
+    // The shipped haul clip lasts 1.5 s from "IsRetrieve", set after the two pieces' waits.
+    EXPECT_NEAR(FramesUntil([&] { return net->_pIsAddingResourceToInventory(); }), 2 + 90, 1);
 }
 
 TEST_F(NetTest, AHaulPlacesPiecesAFrameApartAroundThePointBanksThemAndCastsAgain) {
