@@ -96,6 +96,20 @@ TEST_F(BoatUpgradeTest, TheLastIconsUnlockOnceWithPunchEffectAndEventAndEachLand
     EXPECT_EQ(u.effect->playCount(), 1);
 }
 
+TEST_F(BoatUpgradeTest, WithoutAGameScreenEachPaymentLandsAtOnce) {
+    StartWithHoldings(2, 0, 1);
+    Destroy(Ref<Object>(&screen->sceneObject()));
+    h.Step();
+    Upgrade& u = MakeUpgrade("X", {{WOOD, 2}}, 1);
+    u.upgrade->StartPurchasing();
+    EXPECT_EQ(u.PanelText(), (Panel{"1", "-", "-", "-"}));
+    EXPECT_FALSE(u.IsShowingUnlocked());
+    h.Step(7);
+    u.upgrade->StartPurchasing();
+    EXPECT_TRUE(u.IsShowingUnlocked());
+    EXPECT_EQ(u.unlockEvents, 1);
+}
+
 TEST_F(BoatUpgradeTest, StepsWithinATenthOfASecondOfThePreviousPayNothing) {
     StartWithHoldings(5, 0, 0);
     Upgrade& u = MakeUpgrade("X", {{WOOD, 5}}, 0);
