@@ -12,9 +12,7 @@
 #include "platform/prefs/SqlitePrefsStore.h"
 #include "platform/reflect/RecordJson.h"
 #include "platform/render/ParticleEffect.h"
-#include "platform/scene/Scene.h"
-#include "runtime/lifecycle/LoadHooks.h"
-#include "runtime/startup/InitialisationFacade.h"
+#include "tests/game/GameSceneSupport.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/TempFolder.h"
@@ -34,7 +32,7 @@ void Hold(EResourceType type, int amount) {
     InventoryController::AddInventory(type, amount - held);
 }
 
-// One run of the boot scene with an upgrade "X" priced WOOD 3, PLASTIC 2 and 2 coins, over the
+// One run of the shipped game with an upgrade "X" priced WOOD 3, PLASTIC 2 and 2 coins, over the
 // folder in $KELMO_TEST_RUN_DIR, in a child process of the restart test.
 TEST(UpgradeRun, DISABLED_Phase) {
     const char* dir = std::getenv("KELMO_TEST_RUN_DIR");
@@ -44,17 +42,9 @@ TEST(UpgradeRun, DISABLED_Phase) {
     EngineConfig config = kelmo::test::EngineHarness::DefaultConfig();
     config.dataDir = dir;
     kelmo::test::EngineHarness h(config);
-    VeskaEngine::RegisterLoadHooks(h.engine());
-    h.engine().Boot();
-    Scenes::LoadScene("Boot");
-    auto startUpFinished = [] {
-        using Facade = VeskaMonoSingleton<InitialisationFacade>;
-        return Facade::_pExists() && Facade::_pInstance()->_pHasFinished();
-    };
-    h.Step(2);
-    for (int frame = 0; frame < 120 && !startUpFinished(); ++frame)
-        h.Step();
-    ASSERT_TRUE(startUpFinished());
+    kelmo::test::StartGameScene(h);
+    if (HasFatalFailure())
+        return;
     ASSERT_NE(InventoryController::_pInventory(), nullptr);
 
     auto root = SceneObject::Create("Upgrade X");
