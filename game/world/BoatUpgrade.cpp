@@ -133,8 +133,8 @@ void BoatUpgrade::StartPurchasing() {
         return;
     const Vector3 target = _resourcePoint ? _resourcePoint->position() : transform().position();
     const Ref<BoatUpgrade> self(this);
-    // Indexed: a landing that completes at once may run the tutorial's re-price, which refills
-    // the list.
+    // Indexed, and the entry left alone once paid: a handler of the inventory's change, or a
+    // landing that runs at once, may re-price the upgrade, which refills the list.
     for (std::size_t i = 0;
          _remainingResourceRequirements && i < _remainingResourceRequirements->_resources.size(); ++i) {
         InventoryController::Resource& entry = _remainingResourceRequirements->_resources[i];
