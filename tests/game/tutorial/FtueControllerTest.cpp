@@ -130,7 +130,7 @@ TEST_F(FtueTest, TheRodCostsWhatThePlayerHoldsAndTheStageWaitsForItsUnlock) {
     StartTutorial(1);
     EXPECT_TRUE(ArrowAt({-5.5f, 4.3f, -5.5f}));
     EXPECT_FALSE(net->sceneObject().activeSelf());
-    const Price& price = rod->GetRemainingResources()._resources;
+    const Price& price = rod->GetRemainingResources()->_resources;
     ASSERT_EQ(price.size(), 2u);
     EXPECT_EQ(price[0]._type, EResourceType::WOOD);
     EXPECT_EQ(price[0]._amount, 5);
@@ -176,7 +176,7 @@ TEST_P(FtueRodTest, TheStageMovesOnAtOnce) {
         EXPECT_FALSE(pointer->activeSelf());
         EXPECT_TRUE(net->sceneObject().activeSelf());
     } else if (c.rodCoins <= 0 && !c.holding.empty()) {
-        EXPECT_EQ(rod->GetRemainingResources()._resources[0]._amount, 0) << "a paid rod is not re-priced";
+        EXPECT_EQ(rod->GetRemainingResources()->_resources[0]._amount, 0) << "a paid rod is not re-priced";
     }
 }
 
