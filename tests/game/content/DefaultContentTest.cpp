@@ -120,9 +120,12 @@ TEST_F(DefaultContent, GameSceneHoldsTheCamerasSeaDebrisPointsAndEncounterPath) 
     EXPECT_NEAR(follow->transform().right().z, 0.0f, 1e-5f);
 
     ASSERT_EQ(manager->_waterSections.size(), 3u);
-    const float scrolled = level->_globalSpeed / kFramesPerSecond;  // per initialised frame
-    for (std::size_t i = 0; i < 3; ++i)
-        EXPECT_NEAR(manager->_waterSections[i]->position().z, 135.0f * static_cast<float>(i), 4 * scrolled);
+    // They have scrolled together for the few frames since the manager started.
+    const float first = manager->_waterSections[0]->position().z;
+    EXPECT_LE(first, 0.0f);
+    EXPECT_GT(first, -level->_globalSpeed);
+    for (std::size_t i = 1; i < 3; ++i)
+        EXPECT_NEAR(manager->_waterSections[i]->position().z - first, 135.0f * static_cast<float>(i), 0.01f);
 
     const Ref<Transform> debris = manager->_debrisSpawnPointRoot;
     ASSERT_TRUE(debris);
