@@ -14,6 +14,7 @@
 #include "game/world/BoatUpgrade.h"
 #include "game/world/GameManager.h"
 #include "platform/crypto/Digest.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/prefs/SqlitePrefsStore.h"
 #include "platform/scene/Scene.h"
 #include "tests/game/GameSceneSupport.h"
@@ -106,6 +107,14 @@ TEST_F(TutorialContent, AtTheRodStageTheRodCostsWhatThePlayerHolds) {
     EXPECT_EQ(remaining[1]._type, EResourceType::PLASTIC);
     EXPECT_EQ(remaining[1]._amount, 2);
     EXPECT_TRUE(rod->sceneObject().activeSelf());
+    EXPECT_EQ(h->log().Count(LogType::Error), 0u) << h->log().Dump();
+}
+
+TEST_F(TutorialContent, ARodPaidInAnEarlierRunMovesTheRodStageOnAtOnce) {
+    Start({.stage = 1, .inventory = std::nullopt, .rodPaid = true});
+    EXPECT_EQ(FtueController::_pStage(), EStage::FISH);
+    EXPECT_EQ(Prefs::GetInt("fc_s", -1), 2);
+    EXPECT_TRUE(ArrowAt({-10.85f, 4.3f, -7.15f}));
     EXPECT_EQ(h->log().Count(LogType::Error), 0u) << h->log().Dump();
 }
 
