@@ -275,11 +275,17 @@ bool ScreenFacade::ShowPopupOverlay(const ScreenRef& screen, Callback onShowComp
     }
     platform::Ref<ScreenFacade> self(this);
     auto flowHolder = std::make_shared<std::weak_ptr<ScreenFlow>>();
+    // A popup's flow ends once: a second end in the same frame (a zone left and a button pressed
+    // by one tap) would run the caller's end again and hand the pooled flow back twice.
     FlowPtr flow = CreateScreenFlow([self, flowHolder, onFlowEnd = std::move(onFlowEnd)] {
+        const FlowPtr ended = flowHolder->lock();
+        if (!ended)
+            return;
+        flowHolder->reset();
         if (onFlowEnd)
             onFlowEnd();
         if (self)
-            self->DestroyScreenFlow(flowHolder->lock());
+            self->DestroyScreenFlow(ended);
     });
     if (!flow) {
         platform::Log::Error("ScreenFacade: ShowScreenInNewFlow: Failed to create new flow");

@@ -240,6 +240,32 @@ TEST(ScreenFacade, EndingAPopupFlowTwiceWhileItTweensOutEndsItOnce) {
     EXPECT_EQ(f.h.log().Count(LogType::Error), 0u) << f.h.log().Dump();
 }
 
+// An overlay without an out-tween ends at once; a second end in the same frame (a zone left and a
+// button pressed by one tap) must not end the flow again and hand its pool slot back twice.
+TEST(ScreenFacade, EndingAPopupFlowTwiceAtOnceEndsItOnce) {
+    FacadeFixture f;
+    ScreenRef overlay = f.Registered("Overlay", 10);
+    int ended = 0;
+    ASSERT_TRUE(f.facade->ShowPopupOverlay(overlay, {}, [&] { ++ended; }));
+    f.h.Step(2);
+    ASSERT_TRUE(overlay->_pIsShowing());
+    overlay->EndFlow();
+    overlay->EndFlow();
+    f.h.Step(2);
+    EXPECT_FALSE(overlay->_pIsShowing());
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(f.facade->_pActiveScreenFlows().size(), 1u);
+    EXPECT_FALSE(f.h.log().Contains("[ObjectPool]")) << f.h.log().Dump();
+    // The flow it held is handed out again for the next overlay, which ends normally.
+    ASSERT_TRUE(f.facade->ShowPopupOverlay(overlay, {}, [&] { ++ended; }));
+    f.h.Step(2);
+    overlay->EndFlow();
+    f.h.Step(2);
+    EXPECT_EQ(ended, 2);
+    EXPECT_FALSE(f.h.log().Contains("[ObjectPool]")) << f.h.log().Dump();
+    EXPECT_EQ(f.h.log().Count(LogType::Error), 0u) << f.h.log().Dump();
+}
+
 TEST(ScreenFacade, TheBackKeyReachesThePopupBeforeTheMainScreen) {
     FacadeFixture f;
     f.h.engine();
