@@ -1,0 +1,166 @@
+// The played session as a user meets it: `kelmo --autoplay --seed N` plays the default content
+// over a fresh data folder of its own and quits; what it stored is read back, and a second run
+// without the bot over the same folder goes on from it. One seed repeats its narration exactly.
+
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/prefs/SqlitePrefsStore.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kelmo::test::ChildProcess;
+using kelmo::test::TempFolder;
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+std::string Sha256Hex(const std::string& text) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr);
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < length; ++i) {
+        out += hex[digest[i] >> 4];
+        out += hex[digest[i] & 15];
+    }
+    return out;
+}
+
+// A run of the program, started at once; its output (stdout and stderr) once it has ended.
+class Kelmo {
+public:
+    explicit Kelmo(std::vector<std::string> args) : file_((fs::path(dir_.path()) / "output.txt").string()) {
+        args.insert(args.begin(), KELMO_EXECUTABLE);
+        ChildProcess::Options options;
+        options.outputFile = file_;
+        child_ = std::make_unique<ChildProcess>(args, options);
+    }
+    /// Waits for the end; the exit code.
+    int Wait() {
+        const int code = child_->Wait(110);
+        std::ifstream in(file_, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        output_ = text.str();
+        return code;
+    }
+    const std::string& output() const { return output_; }
+
+    /// The lines that narrate the session (the game's events and the bot's steps), as logged.
+    std::vector<std::string> Narration() const {
+        std::vector<std::string> lines;
+        std::istringstream in(output_);
+        for (std::string line; std::getline(in, line);) {
+            for (const char* prefix : {"session [", "autoplay ["}) {
+                if (const auto at = line.find(prefix); at != std::string::npos) {
+                    lines.push_back(line.substr(at));
+                    break;
+                }
+            }
+        }
+        return lines;
+    }
+    /// The text after `prefix` on the first line that holds it; empty when none does.
+    std::string LineAfter(const std::string& prefix) const {
+        const auto at = output_.find(prefix);
+        if (at == std::string::npos)
+            return {};
+        const auto start = at + prefix.size();
+        return output_.substr(start, output_.find('\n', start) - start);
+    }
+
+private:
+    TempFolder dir_{"kelmo-session-"};
+    std::string file_;
+    std::unique_ptr<ChildProcess> child_;
+    std::string output_;
+};
+
+// No error or exception reached the log, nor a pool used before its start-up.
+void ExpectCleanLog(const Kelmo& run) {
+    EXPECT_FALSE(Contains(run.output(), "[Error]")) << run.output();
+    EXPECT_FALSE(Contains(run.output(), "[Exception]")) << run.output();
+    EXPECT_FALSE(Contains(run.output(), "Not initialized")) << run.output();
+    EXPECT_TRUE(Contains(run.output(), "log: ") && Contains(run.output(), " 0 errors, 0 exceptions"))
+        << run.output();
+}
+
+// A data folder that an autoplay run made for itself, removed with the test.
+struct MadeFolder {
+    ~MadeFolder() {
+        std::error_code ec;
+        if (!path.empty())
+            fs::remove_all(path, ec);
+    }
+    std::string path;
+};
+
+TEST(AutoplaySession, PlaysOverAFreshFolderAndARunWithoutTheBotGoesOnFromWhatItStored) {
+    Kelmo played({"--autoplay", "--seed", "1"});
+    ASSERT_EQ(played.Wait(), 0) << played.output();
+    MadeFolder folder{played.LineAfter("kelmo: autoplay over a fresh data folder: ")};
+    ASSERT_FALSE(folder.path.empty()) << played.output();
+    ASSERT_TRUE(fs::exists(fs::path(folder.path) / platform::SqlitePrefsStore::kDefaultFileName));
+    EXPECT_EQ(played.LineAfter("data folder: "), folder.path);
+    ExpectCleanLog(played);
+
+    const std::string narration = [&] {
+        std::string all;
+        for (const std::string& line : played.Narration())
+            all += line + "\n";
+        return all;
+    }();
+    EXPECT_TRUE(Contains(narration, "('boot') done")) << narration;
+    EXPECT_TRUE(Contains(narration, "('the world sails') done")) << narration;
+    EXPECT_TRUE(Contains(narration, "the world sails at speed ")) << narration;
+
+    {
+        platform::SqlitePrefsStore store(folder.path);
+        EXPECT_EQ(store.GetInt("GmSkLi", -1), 0);
+        EXPECT_EQ(store.GetInt("GmSkCc", -1), 0);
+        EXPECT_EQ(store.GetInt("GmSkNc", -1), 0);
+        const std::string inventory = store.GetString("ic_", "");
+        EXPECT_FALSE(inventory.empty());
+        EXPECT_EQ(store.GetString("ic_h", ""), Sha256Hex(inventory));
+        const std::string coins = store.GetString("cc_c", "");
+        EXPECT_FALSE(coins.empty());
+        EXPECT_EQ(store.GetString("cc_ch", ""), Sha256Hex(coins));
+        EXPECT_TRUE(Contains(played.output(), "stored \"cc_c\": " + coins + "\n")) << played.output();
+        EXPECT_TRUE(Contains(played.output(), "stored \"ic_\": " + inventory + "\n")) << played.output();
+    }
+
+    Kelmo restarted({"--data-dir", folder.path, "--frames", "600"});
+    ASSERT_EQ(restarted.Wait(), 0) << restarted.output();
+    ExpectCleanLog(restarted);
+    EXPECT_FALSE(Contains(restarted.output(), "autoplay [")) << "no bot without --autoplay";
+    EXPECT_EQ(restarted.LineAfter("stored \"ic_\": "), played.LineAfter("stored \"ic_\": "));
+    EXPECT_EQ(restarted.LineAfter("stored \"cc_c\": "), played.LineAfter("stored \"cc_c\": "));
+}
+
+TEST(AutoplaySession, OneSeedRepeatsItsNarration) {
+    TempFolder first("kelmo-seed-");
+    TempFolder second("kelmo-seed-");
+    // Both at once: the machine's load must not change what a replay does.
+    Kelmo a({"--autoplay", "--seed", "1", "--data-dir", first.path()});
+    Kelmo b({"--autoplay", "--seed", "1", "--data-dir", second.path()});
+    ASSERT_EQ(a.Wait(), 0) << a.output();
+    ASSERT_EQ(b.Wait(), 0) << b.output();
+    EXPECT_GT(a.Narration().size(), 5u) << a.output();
+    EXPECT_EQ(a.Narration(), b.Narration());
+    ExpectCleanLog(a);
+}
+
+}  // namespace
