@@ -267,6 +267,12 @@ void SessionNarrator::PollWorld() {
     }
 
     const int hull = manager->_pHullCapacityLevel();
+    if (!hullLevel_)
+        WriteSessionLine("hull capacity level " + std::to_string(hull) + " (capacity " +
+                         std::to_string(manager->_pHullCapacity()) + "), carry capacity level " +
+                         std::to_string(manager->_pCarryCapacityLevel()) + " (capacity " +
+                         std::to_string(manager->_pCarryCapacity()) + "), crew " +
+                         std::to_string(manager->_pNumCrew()));
     if (hullLevel_ && *hullLevel_ != hull)
         WriteSessionLine("hull capacity level " + std::to_string(hull) + " bought: capacity " +
                          std::to_string(manager->_pHullCapacity()));

@@ -231,7 +231,28 @@ void SessionScript::BuyFirstRod() {
     hands_.Push({towards.x * 0.3f, towards.y * 0.3f});
 }
 
+void SessionScript::IgnoreEncounter() {
+    const Ref<ScreenOverlayEncounter> overlay = ScreenBase<ScreenOverlayEncounter>::_pInstance();
+    if (overlay && overlay->_pIsShowing()) {
+        hands_.Release();
+        const Ref<platform::UiButton> ignore = WiredButton(overlay->sceneObject(), "OnBtnIgnore");
+        if (ignore && ++framesSinceClick_ > 60 && hands_.Click(*ignore))
+            framesSinceClick_ = 0;
+        return;
+    }
+    framesSinceClick_ = 60;
+    const Ref<Boat> boat = GameManager::Existing() ? GameManager::Existing()->_pBoat() : Ref<Boat>();
+    WalkInto(boat ? boat->_obstructionInteractable : Ref<InteractableBase>());
+}
+
 void SessionScript::WorkRod() {
+    // Once the tutorial is over other encounters come too: one that stops the boat is ignored.
+    const Ref<GameManager> manager = GameManager::Existing();
+    if (manager && manager->_pHasReachedEncounter() && manager->_pCurrentEncounter() &&
+        manager->_pCurrentEncounter()->_pType() != GameDefines::EEncounterType::MERCHANT) {
+        IgnoreEncounter();
+        return;
+    }
     const Ref<BoatUpgrade> upgrade = FindUpgrade(kFirstRodId);
     const Ref<RodInteractable> rod =
         upgrade ? upgrade->sceneObject().FindComponentInChildren<RodInteractable>() : Ref<RodInteractable>();

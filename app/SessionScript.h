@@ -81,6 +81,8 @@ private:
     bool WalkInto(const platform::Ref<InteractableBase>& zone);
     void BuyFirstRod();
     void WorkRod();
+    /// Walks to the bow zone and taps the encounter overlay's Ignore (when it offers one).
+    void IgnoreEncounter();
     void GoAndSell();
     void GoAndBuyHull();
 
