@@ -1,5 +1,7 @@
 #include "app/Narration.h"
 
+#include <algorithm>
+#include <any>
 #include <climits>
 #include <cmath>
 
@@ -8,11 +10,15 @@
 #include "game/encounters/Encounter.h"
 #include "game/interact/RodInteractable.h"
 #include "game/tutorial/FtueController.h"
+#include "game/world/BoatUpgrade.h"
 #include "game/world/DebrisStack.h"
 #include "game/world/GameManager.h"
 #include "game/world/Player.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/reflect/Reflection.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/text/NumberText.h"
 
 namespace kelmo::app {
@@ -77,7 +83,30 @@ int AmountOf(const List& entries, Type type) {
     return total;
 }
 
+// A designer field of a game object read by name, as the inspector reads it.
+template <class T>
+std::optional<T> FieldOf(const platform::Object& object, const char* name) {
+    const platform::TypeInfo& type = object.GetType();
+    const platform::FieldInfo* field = platform::FindField(type, name);
+    if (!field)
+        return std::nullopt;
+    const std::any value =
+        field->GetValue(platform::InstanceAddress(type, const_cast<platform::Object&>(object)));
+    const auto* typed = std::any_cast<T>(&value);
+    return typed ? std::optional<T>(*typed) : std::nullopt;
+}
+
+// The upgrade shows its unlocked part.
+bool ShowsUnlocked(const BoatUpgrade& upgrade) {
+    const auto unlocked = FieldOf<Ref<platform::SceneObject>>(upgrade, "_unlocked");
+    return unlocked && *unlocked && (*unlocked)->activeSelf();
+}
+
 }  // namespace
+
+std::string UpgradeIdOf(const BoatUpgrade& upgrade) {
+    return FieldOf<std::string>(upgrade, "_id").value_or(std::string());
+}
 
 void WriteSessionLine(const std::string& what) {
     platform::Log::Info("session [" + GameTime() + "]: " + what);
@@ -202,6 +231,27 @@ void SessionNarrator::Poll() {
     }
     PollPlayer();
     PollWorld();
+    PollUpgrades();
+}
+
+void SessionNarrator::PollUpgrades() {
+    for (const Ref<BoatUpgrade>& upgrade : platform::Scenes::FindAll<BoatUpgrade>(true)) {
+        auto seen = std::find_if(upgrades_.begin(), upgrades_.end(),
+                                 [&](const SeenUpgrade& u) { return u.upgrade == upgrade; });
+        if (seen == upgrades_.end()) {
+            const std::string id = UpgradeIdOf(*upgrade);
+            if (id.empty())
+                continue;
+            upgrades_.push_back({id, upgrade, ShowsUnlocked(*upgrade)});
+            WriteSessionLine("upgrade " + id + (upgrades_.back().unlocked ? " unlocked" : " locked") +
+                             " at start");
+            continue;
+        }
+        const bool unlocked = ShowsUnlocked(*upgrade);
+        if (unlocked && !seen->unlocked)
+            WriteSessionLine("upgrade " + seen->id + " unlocked");
+        seen->unlocked = unlocked;
+    }
 }
 
 void SessionNarrator::PollPlayer() {
@@ -296,9 +346,9 @@ std::vector<std::string> SessionNarrator::GameKeys() const {
                                      std::string(CurrencyController::SAVE_KEY_GEMS),
                                      std::string(CurrencyController::SAVE_KEY_GEMS_HASH),
                                      "fc_s"};
-    for (const std::string& id : upgradeIds_) {
-        keys.push_back("sk_bu_" + id);
-        keys.push_back("sk_bu_" + id + "c");
+    for (const SeenUpgrade& upgrade : upgrades_) {
+        keys.push_back("sk_bu_" + upgrade.id);
+        keys.push_back("sk_bu_" + upgrade.id + "c");
     }
     return keys;
 }

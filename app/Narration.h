@@ -18,6 +18,7 @@
 #include "platform/prefs/IPrefsStore.h"
 #include "platform/reflect/ValueType.h"
 
+class BoatUpgrade;
 class Encounter;
 
 namespace kelmo::app {
@@ -26,6 +27,9 @@ namespace kelmo::app {
 void WriteSessionLine(const std::string& what);
 /// Writes "autoplay [t s]: what" to the log.
 void WriteBotLine(const std::string& what);
+
+/// The upgrade's save identity (its designer-set id); empty when it has none.
+std::string UpgradeIdOf(const BoatUpgrade& upgrade);
 
 /// The name a reflected game enum gives `value` ("WALK_BOAT"), else its number.
 template <class E>
@@ -61,6 +65,7 @@ private:
     void OnCatchFish();
     void PollPlayer();
     void PollWorld();
+    void PollUpgrades();
 
     bool attached_ = false;
     std::vector<int> resources_;  // by resource type
@@ -80,7 +85,12 @@ private:
     bool encounterReached_ = false;
     std::optional<int> hullLevel_;
     std::optional<int> carryLevel_;
-    std::vector<std::string> upgradeIds_;
+    struct SeenUpgrade {
+        std::string id;
+        platform::Ref<BoatUpgrade> upgrade;
+        bool unlocked = false;
+    };
+    std::vector<SeenUpgrade> upgrades_;
 };
 
 }  // namespace kelmo::app

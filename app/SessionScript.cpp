@@ -67,21 +67,10 @@ Ref<BoardBoatInteractable> BoardingZone() {
 
 Ref<BoatUpgrade> SessionScript::FindUpgrade(const std::string& id) {
     for (const Ref<BoatUpgrade>& upgrade : platform::Scenes::FindAll<BoatUpgrade>(true)) {
-        if (UpgradeId(*upgrade) == id)
+        if (UpgradeIdOf(*upgrade) == id)
             return upgrade;
     }
     return {};
-}
-
-std::string SessionScript::UpgradeId(const BoatUpgrade& upgrade) {
-    const platform::TypeInfo& type = upgrade.GetType();
-    const platform::FieldInfo* field = platform::FindField(type, "_id");
-    if (!field)
-        return {};
-    const std::any value =
-        field->GetValue(platform::InstanceAddress(type, const_cast<BoatUpgrade&>(upgrade)));
-    const auto* text = std::any_cast<std::string>(&value);
-    return text ? *text : std::string();
 }
 
 Ref<platform::UiButton> SessionScript::WiredButton(const platform::SceneObject& root, const char* method) {

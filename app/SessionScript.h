@@ -57,8 +57,6 @@ public:
 
     /// The upgrade with `id` among every upgrade of the loaded scenes, inactive ones included.
     static platform::Ref<BoatUpgrade> FindUpgrade(const std::string& id);
-    /// The upgrade's save identity (its designer-set id); empty when it has none.
-    static std::string UpgradeId(const BoatUpgrade& upgrade);
     /// The first active, interactable button under `root` whose click is wired to `method`.
     static platform::Ref<platform::UiButton> WiredButton(const platform::SceneObject& root,
                                                          const char* method);

@@ -73,6 +73,27 @@ public:
         }
         return lines;
     }
+    /// The game's events as narrated: (game time, what), in order.
+    std::vector<std::pair<double, std::string>> Events() const {
+        std::vector<std::pair<double, std::string>> events;
+        for (const std::string& line : Narration()) {
+            const std::string prefix = "session [";
+            if (line.rfind(prefix, 0) != 0)
+                continue;
+            const auto close = line.find(" s]: ");
+            events.emplace_back(std::stod(line.substr(prefix.size(), close - prefix.size())),
+                                line.substr(close + 5));
+        }
+        return events;
+    }
+    /// The game time of the first event that starts with `text`; -1 when none does.
+    double TimeOf(const std::string& text) const {
+        for (const auto& [time, what] : Events()) {
+            if (what.rfind(text, 0) == 0)
+                return time;
+        }
+        return -1;
+    }
     /// The text after `prefix` on the first line that holds it; empty when none does.
     std::string LineAfter(const std::string& prefix) const {
         const auto at = output_.find(prefix);
@@ -125,7 +146,8 @@ TEST(AutoplaySession, PlaysOverAFreshFolderAndARunWithoutTheBotGoesOnFromWhatItS
     }();
     EXPECT_TRUE(Contains(narration, "('boot') done")) << narration;
     EXPECT_TRUE(Contains(narration, "('the world sails') done")) << narration;
-    EXPECT_TRUE(Contains(narration, "the world sails at speed ")) << narration;
+    EXPECT_GE(played.TimeOf("the world sails at speed "), 0) << narration;
+    EXPECT_GE(played.TimeOf("tutorial stage GATHER_RESOURCES"), 0) << narration;
 
     {
         platform::SqlitePrefsStore store(folder.path);
@@ -148,6 +170,8 @@ TEST(AutoplaySession, PlaysOverAFreshFolderAndARunWithoutTheBotGoesOnFromWhatItS
     EXPECT_FALSE(Contains(restarted.output(), "autoplay [")) << "no bot without --autoplay";
     EXPECT_EQ(restarted.LineAfter("stored \"ic_\": "), played.LineAfter("stored \"ic_\": "));
     EXPECT_EQ(restarted.LineAfter("stored \"cc_c\": "), played.LineAfter("stored \"cc_c\": "));
+    EXPECT_GE(restarted.TimeOf("loaded: coins " + played.LineAfter("stored \"cc_c\": ") + ","), 0)
+        << restarted.output();
 }
 
 TEST(AutoplaySession, OneSeedRepeatsItsNarration) {
