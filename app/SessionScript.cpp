@@ -109,6 +109,9 @@ int SessionScript::InventoryUnits() const {
 Ref<Resource> SessionScript::NearestDebris(Vector3 from) const {
     Ref<Resource> best;
     float bestDistance = kNearDistance;
+    const Ref<GameManager> manager = GameManager::Existing();
+    const Vector3 boat =
+        manager && manager->_pBoat() ? manager->_pBoat()->transform().position() : Vector3::zero();
     for (const Ref<Resource>& piece : platform::Scenes::FindAll<Resource>()) {
         if (piece->_pState() != Resource::EState::DEBRIS || piece->_pIsCollected())
             continue;
@@ -116,6 +119,9 @@ Ref<Resource> SessionScript::NearestDebris(Vector3 from) const {
             givenUp_.end())
             continue;
         const Vector3 at = piece->transform().position();
+        // A piece over the hull or close beside it is not for a swimmer.
+        if (std::fabs(at.x - boat.x) < kHullClearance - 2.0f && at.z < boat.z + kBowReach)
+            continue;
         const float distance = Vector2{at.x - from.x, at.z - from.z}.magnitude();
         if (distance < bestDistance) {
             bestDistance = distance;

@@ -40,6 +40,8 @@ public:
     static constexpr float kNearDistance = 35.0f;
     /// Swimming back: the distance from the boat's middle line kept while passing the hull.
     static constexpr float kHullClearance = 10.0f;
+    /// Pieces this far ahead of the boat's middle or nearer, beside the hull, are left alone.
+    static constexpr float kBowReach = 18.0f;
     /// A target the player has not come 0.5 closer to in this many frames is given up.
     static constexpr int kStuckFrames = 90;
 
