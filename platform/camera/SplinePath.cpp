@@ -113,3 +113,6 @@ Vector3 SplinePath::TangentAtDistance(float distance) const {
 }
 
 }  // namespace platform
+
+// Scenes and templates name it (a merchant's course out).
+KELMO_REGISTER_TYPE(platform::SplinePath)

@@ -279,9 +279,9 @@ TEST(HostStartUp, TheSummaryTellsHowTheFidelitySwitchJudgedTheDevice) {
     EXPECT_TRUE(Contains(low.output(), "0 errors")) << low.output();
 }
 
-// The session of the input script assets/input/default.txt: the splash screen shown, exited as the home
-// screen shows, then the home screen's back button taps it away over its tween as the splash returns, and the
-// back key reaches the splash, which leaves it unhandled.
+// The session of the input script assets/input/default.txt: the splash screen shown, exited as the
+// home screen starts to show, then the game scene's screens registered and the game screen shown
+// in place of the home screen; the back key reaches the game screen, which leaves it unhandled.
 TEST(HostStartUp, TheDefaultSessionShowsAndExitsItsScreens) {
     TempFolder dir("kelmo-host-");
     Kelmo run(Args(dir.path(), 360, {"--input", std::string(KELMO_SOURCE_ASSETS) + "/input/default.txt"}));
@@ -293,12 +293,13 @@ TEST(HostStartUp, TheDefaultSessionShowsAndExitsItsScreens) {
         "]: 'ScreenSplash' shown",
         "]: location 'ScreenSplash' (was '')",
         "]: 'ScreenSplash' exited",
-        "]: location 'ScreenHome' (was 'ScreenSplash')",
-        "]: 'ScreenHome' shown",
-        "input: 1.50 s: tap 0 100 1840",
+        "]: registered 'ScreenGame'",
+        "]: registered 'ScreenOverlayAssign'",
+        "]: registered 'ScreenOverlayCabin'",
+        "]: registered 'ScreenOverlayEncounter'",
         "]: 'ScreenHome' exited",
-        "]: 'ScreenSplash' shown",
-        "]: location 'ScreenSplash' (was 'ScreenHome')",
+        "]: 'ScreenGame' shown",
+        "]: location 'ScreenGame' (was 'ScreenSplash')",
         "input: 5.00 s: key-press Escape",
         "]: back key pressed, handled: False",
     };

@@ -24,7 +24,7 @@ inline void StartGameScene(EngineHarness& h) {
     h.Step(2);
     for (int frame = 0; frame < 120 && !startUpFinished(); ++frame)
         h.Step();
-    ASSERT_TRUE(startUpFinished());
+    ASSERT_TRUE(startUpFinished()) << h.log().Dump();
     // Once the boot scene's loader loads the game scene, it is there already.
     if (!GameManager::_pExists()) {
         platform::Scenes::LoadScene("Game", platform::SceneLoadMode::Additive);

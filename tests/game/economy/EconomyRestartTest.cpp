@@ -55,7 +55,7 @@ TEST(EconomyRun, DISABLED_Phase) {
 
     if (phase == "first") {
         EXPECT_EQ(ToJson(*InventoryController::_pInventory()), R"({"_resources":[],"_fish":[]})");
-        EXPECT_EQ(CurrencyController::_pCoins(), 0);
+        EXPECT_EQ(CurrencyController::_pCoins(), 10);
         EXPECT_EQ(CurrencyController::_pGems(), 0);
         InventoryController::AddInventory(EResourceType::WOOD, 3);
         InventoryController::AddInventory(EResourceType::PLASTIC, 1);
@@ -67,7 +67,7 @@ TEST(EconomyRun, DISABLED_Phase) {
     } else {
         EXPECT_EQ(ToJson(*InventoryController::_pInventory()), kInventoryText);
         EXPECT_EQ(InventoryController::GetNumFish(), 2);
-        EXPECT_EQ(CurrencyController::_pCoins(), 12.5);
+        EXPECT_EQ(CurrencyController::_pCoins(), 22.5);
         EXPECT_EQ(CurrencyController::_pGems(), 1e15);
     }
     h.Step();
@@ -89,7 +89,7 @@ TEST(EconomyRestart, WhatOneRunSavesTheNextRunLoads) {
             const char* digest;
             const char* text;
         };
-        for (const Key& k : {Key{"ic_", "ic_h", kInventoryText}, Key{"cc_c", "cc_ch", "12.5"},
+        for (const Key& k : {Key{"ic_", "ic_h", kInventoryText}, Key{"cc_c", "cc_ch", "22.5"},
                              Key{"cc_g", "cc_gh", "1E+15"}}) {
             SCOPED_TRACE(k.value);
             const std::string stored = store.GetString(k.value, "<none>");
@@ -100,7 +100,7 @@ TEST(EconomyRestart, WhatOneRunSavesTheNextRunLoads) {
     ASSERT_EQ(RunPhase(dir.path(), "second"), 0);
     SqlitePrefsStore store(dir.path());
     EXPECT_EQ(store.GetString("ic_", "<none>"), kInventoryText);
-    EXPECT_EQ(store.GetString("cc_c", "<none>"), "12.5");
+    EXPECT_EQ(store.GetString("cc_c", "<none>"), "22.5");
     EXPECT_FALSE(store.movedAsidePath());
 }
 

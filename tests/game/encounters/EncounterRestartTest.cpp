@@ -61,9 +61,9 @@ TEST(EncounterRun, DISABLED_Phase) {
     ASSERT_TRUE(level);
 
     if (phase == "first") {
-        ASSERT_EQ(CurrencyController::_pCoins(), 0);
+        ASSERT_EQ(CurrencyController::_pCoins(), 10);
         ASSERT_EQ(manager->_pNumCrew(), 0);
-        // Nine tuna at 12 sold to a merchant.
+        // Nine tuna at 10 sold to a merchant.
         InventoryController::AddFish(EFishType::TUNA, 9);
         level->_merchant = MakeTemplate("Merchant")->AddComponent<Merchant>();
         manager->ForceMerchantForFtue();
@@ -71,14 +71,14 @@ TEST(EncounterRun, DISABLED_Phase) {
         manager->SellFish();
         h.Step(5 * kFramesPerSecond);
         EXPECT_EQ(InventoryController::GetNumFish(), 0);
-        EXPECT_EQ(CurrencyController::_pCoins(), 108);
+        EXPECT_EQ(CurrencyController::_pCoins(), 100);
         EXPECT_FALSE(manager->_pCurrentEncounter()) << "the sale ended the encounter";
 
         // One hull level bought in the cabin.
         auto cabin = SceneObject::Create("Cabin")->AddComponent<RunCabin>();
         cabin->OnShowScreen();
         cabin->OnBtnPurchaseHullCapacity();
-        EXPECT_EQ(CurrencyController::_pCoins(), 8);
+        EXPECT_EQ(CurrencyController::_pCoins(), 75);
 
         // A survivor saved from a wreck.
         auto wreckTemplate = MakeTemplate("Wreck");
@@ -90,9 +90,9 @@ TEST(EncounterRun, DISABLED_Phase) {
         manager->SaveSurvivor();
         h.Step(kFramesPerSecond);
     } else {
-        EXPECT_EQ(CurrencyController::_pCoins(), 8);
+        EXPECT_EQ(CurrencyController::_pCoins(), 75);
     }
-    EXPECT_EQ(manager->_pHullCapacity(), 15);
+    EXPECT_EQ(manager->_pHullCapacity(), 8);
     EXPECT_EQ(manager->_pNumCrew(), 1);
     h.Step();
     EXPECT_EQ(h.log().Count(LogType::Error), 0u) << h.log().Dump();
@@ -108,7 +108,7 @@ TEST(EncounterRestart, CoinsFromASaleAHullLevelAndASavedSurvivorCarryOverToTheNe
     ASSERT_EQ(RunPhase(dir.path(), "first"), 0);
     {
         SqlitePrefsStore store(dir.path());
-        EXPECT_EQ(store.GetString("cc_c", "<none>"), "8");
+        EXPECT_EQ(store.GetString("cc_c", "<none>"), "75");
         EXPECT_NE(store.GetString("cc_ch", "<none>"), "<none>");
         EXPECT_EQ(store.GetInt(GameManager::SK_HULL_CAPACITY_INDEX, -1), 1);
         EXPECT_EQ(store.GetInt(GameManager::SK_NUM_CREW, -1), 1);

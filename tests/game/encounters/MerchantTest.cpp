@@ -103,10 +103,12 @@ TEST_F(MerchantTest, ThreeFishLeaveInInventoryOrderTwoTenthsApartAndTheSaleCompl
         ++completed;
         completedAt = Time::time();
     }));
-    // The first fish leaves at once and, with no counter on screen to fly to, is paid at once.
+    // The first fish leaves at once; with no counter on screen to fly to, it is paid as it lands.
     EXPECT_EQ(purchases, 1);
+    EXPECT_DOUBLE_EQ(Earned(), 0);
+    h.Step(3 * kFramesPerSecond / 2);
     EXPECT_DOUBLE_EQ(Earned(), 5);
-    h.Step(3 * kFramesPerSecond);
+    h.Step(3 * kFramesPerSecond / 2);
     Merchant::_OnPurchaseFish().Unsubscribe(Delegate<void()>::Keyed(9, [] {}));
 
     ASSERT_EQ(leftAt.size(), 3u);
@@ -163,7 +165,7 @@ TEST_F(MerchantTest, DestroyingTheMerchantReturnsEveryDeckFishWithNoTweenLeft) {
     auto merchant = MakeMerchant();
     h.Step();
     merchant->PurchaseFish({});
-    h.Step(kFramesPerSecond);
+    h.Step(2 * kFramesPerSecond);  // both thrown fish have landed
     const std::vector<Ref<Fish>> deck = merchant->_pFishOnBoat();
     ASSERT_EQ(deck.size(), 2u);
     for (const Ref<Fish>& fish : deck) {

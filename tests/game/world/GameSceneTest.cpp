@@ -32,10 +32,10 @@ TEST(GameScene, TheManagerStartsTheLevelWithItsBoatPlayerCamerasAndScrollingSea)
     auto manager = GameManager::Existing();
     ASSERT_TRUE(GameManager::_pLevelData());
     EXPECT_EQ(GameManager::_pLevelData()->name(), "Level1");
-    EXPECT_EQ(manager->_pHullCapacity(), 10);
-    EXPECT_EQ(manager->_pCarryCapacity(), 5);
+    EXPECT_EQ(manager->_pHullCapacity(), 5);
+    EXPECT_EQ(manager->_pCarryCapacity(), 3);
     EXPECT_EQ(manager->_pNumCrew(), 0);
-    EXPECT_EQ(manager->_pGlobalSpeed(), 3.0f);
+    EXPECT_EQ(manager->_pGlobalSpeed(), 5.0f);
     ASSERT_TRUE(manager->_pBoat());
     auto player = GameManager::_pPlayer();
     ASSERT_TRUE(player);
@@ -46,7 +46,7 @@ TEST(GameScene, TheManagerStartsTheLevelWithItsBoatPlayerCamerasAndScrollingSea)
     ASSERT_EQ(manager->_waterSections.size(), 3u);
     const float before = manager->_waterSections[1]->position().z;
     h.Step(60);
-    EXPECT_NEAR(manager->_waterSections[1]->position().z, before - 3.0f, 0.06f);
+    EXPECT_NEAR(manager->_waterSections[1]->position().z, before - 5.0f, 0.1f);
     EXPECT_EQ(h.log().Count(LogType::Error), 0u) << h.log().Dump();
     EXPECT_EQ(h.log().Count(LogType::Exception), 0u) << h.log().Dump();
 }
@@ -69,10 +69,10 @@ TEST(GameManagerRun, DISABLED_Phase) {
         EXPECT_EQ(member->transform().parent(), manager->_pBoat()->_pBoatMainTrans().Get());
     }
     if (phase == "first") {
-        EXPECT_EQ(manager->_pHullCapacity(), 10);
+        EXPECT_EQ(manager->_pHullCapacity(), 5);
         manager->OnPurchaseHullCapacity();
     }
-    EXPECT_EQ(manager->_pHullCapacity(), 15);
+    EXPECT_EQ(manager->_pHullCapacity(), 8);
     EXPECT_EQ(manager->_pHullCapacityLevel(), 1);
     h.Step();
     EXPECT_EQ(h.log().Count(LogType::Error), 0u) << h.log().Dump();

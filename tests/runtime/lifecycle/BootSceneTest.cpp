@@ -18,7 +18,7 @@ using testing::ElementsAre;
 namespace {
 
 // The shipped boot scene: its start-up jobs run in number order, the last loading the game scene
-// additively, and the finished event comes.
+// additively, whose screen jobs join the queue; the finished event comes once they are done too.
 TEST(BootScene, StartUpJobsFinishInNumberOrderAndTheFinishedEventComes) {
     kelmo::test::EngineHarness h;  // over the shipped assets
     Scenes::LoadScene(0);
@@ -34,7 +34,8 @@ TEST(BootScene, StartUpJobsFinishInNumberOrderAndTheFinishedEventComes) {
         h.Step();
     EXPECT_THAT(finished, ElementsAre("1 Boot parameters", "2.9 Boot parameters", "2.10 Boot parameters",
                                       "3 Sound Facade", "4 Object Pool", "4 Inventory", "4 Currency",
-                                      "4 Fidelity", "4 Screen Loader", "5 Screen Flow Init", "9 Game Scene"));
+                                      "4 Fidelity", "4 Screen Loader", "5 Screen Flow Init", "9 Game Scene",
+                                      "Game Screens", "Game Screen Flow Init"));
     EXPECT_NE(Scenes::GetSceneByName("Game"), nullptr);
     EXPECT_NE(Scenes::GetSceneByName("Boot"), nullptr);
     EXPECT_EQ(finishedEvents, 1);

@@ -1,0 +1,3 @@
+#include "game/interact/NetAnimationEvents.h"
+
+KELMO_REGISTER_TYPE(NetAnimationEvents)
