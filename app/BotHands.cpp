@@ -88,13 +88,12 @@ void BotHands::Push(Vector2 direction) {
     const std::optional<Stick> stick = FindStick();
     if (!stick) {
         // Hidden (diving, boarding, jumping) or not on screen: a held finger stays.
-        if (!down_ && !Joystick::instance() && !reportedNoStick_) {
-            reportedNoStick_ = true;
+        // The game screen may still be on its way: a stick missing for two seconds is reported.
+        if (!down_ && !Joystick::instance() && ++framesWithoutStick_ == 120)
             WriteBotLine("no joystick on screen to press");
-        }
         return;
     }
-    reportedNoStick_ = false;
+    framesWithoutStick_ = 0;
     if (direction.magnitudeSquared() > 1.0f)
         direction = direction.normalized();
     if (!down_) {

@@ -55,7 +55,7 @@ private:
     int framesSinceMove_ = 0;
     int missedFrames_ = 0;
     bool jitter_ = false;
-    bool reportedNoStick_ = false;
+    int framesWithoutStick_ = 0;
 };
 
 }  // namespace kelmo::app

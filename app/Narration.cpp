@@ -1,7 +1,6 @@
 #include "app/Narration.h"
 
 #include <algorithm>
-#include <any>
 #include <climits>
 #include <cmath>
 
@@ -16,7 +15,6 @@
 #include "game/world/Player.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/reflect/Reflection.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/text/NumberText.h"
@@ -83,30 +81,7 @@ int AmountOf(const List& entries, Type type) {
     return total;
 }
 
-// A designer field of a game object read by name, as the inspector reads it.
-template <class T>
-std::optional<T> FieldOf(const platform::Object& object, const char* name) {
-    const platform::TypeInfo& type = object.GetType();
-    const platform::FieldInfo* field = platform::FindField(type, name);
-    if (!field)
-        return std::nullopt;
-    const std::any value =
-        field->GetValue(platform::InstanceAddress(type, const_cast<platform::Object&>(object)));
-    const auto* typed = std::any_cast<T>(&value);
-    return typed ? std::optional<T>(*typed) : std::nullopt;
-}
-
-// The upgrade shows its unlocked part.
-bool ShowsUnlocked(const BoatUpgrade& upgrade) {
-    const auto unlocked = FieldOf<Ref<platform::SceneObject>>(upgrade, "_unlocked");
-    return unlocked && *unlocked && (*unlocked)->activeSelf();
-}
-
 }  // namespace
-
-std::string UpgradeIdOf(const BoatUpgrade& upgrade) {
-    return FieldOf<std::string>(upgrade, "_id").value_or(std::string());
-}
 
 void WriteSessionLine(const std::string& what) {
     platform::Log::Info("session [" + GameTime() + "]: " + what);
@@ -145,8 +120,6 @@ void SessionNarrator::OnInventoryChanged() {
     const InventoryController::Inventory* inventory = InventoryController::_pInventory();
     if (!inventory)
         return;
-    const Ref<DebrisStack> stack = DebrisStack::_pInstance();
-    const bool banking = stack && stack->_pIsBanking();
     for (const auto type : {GameDefines::EResourceType::WOOD, GameDefines::EResourceType::PLASTIC}) {
         const auto index = static_cast<std::size_t>(type);
         if (resources_.size() <= index)
@@ -157,10 +130,17 @@ void SessionNarrator::OnInventoryChanged() {
         if (change == 0)
             continue;
         const std::string name = EnumText(type);
-        if (change > 0)
-            WriteSessionLine(std::string(banking ? "banked " : "gained ") + std::to_string(change) + " " +
+        if (change > 0) {
+            // Units of a boarding's stack land one by one as their icons arrive.
+            const Ref<DebrisStack> stack = DebrisStack::_pInstance();
+            const bool banked = unitsToBank_ > 0 || (stack && stack->_pIsBanking());
+            if (unitsToBank_ > 0)
+                unitsToBank_ = std::max(0, unitsToBank_ - change);
+            else if (banked)
+                bankedBeforePoll_ += change;  // landed at once, before the boarding was polled
+            WriteSessionLine(std::string(banked ? "banked " : "gained ") + std::to_string(change) + " " +
                              name + ", inventory " + name + " " + std::to_string(now));
-        else
+        } else
             WriteSessionLine("paid " + std::to_string(-change) + " " + name + ", inventory " + name + " " +
                              std::to_string(now));
     }
@@ -232,26 +212,86 @@ void SessionNarrator::Poll() {
     PollPlayer();
     PollWorld();
     PollUpgrades();
+    PollTutorial();
 }
+
+namespace {
+
+std::string PriceText(const BoatUpgrade& upgrade) {
+    std::string text;
+    if (const auto& remaining = upgrade.GetRemainingResources()) {
+        for (const InventoryController::Resource& entry : remaining->_resources) {
+            if (entry._amount > 0)
+                text +=
+                    (text.empty() ? "" : ", ") + EnumText(entry._type) + " " + std::to_string(entry._amount);
+        }
+    }
+    return text.empty() ? "no resources" : text;
+}
+
+std::string PositionText(platform::Vector3 p) {
+    return "(" + Number(p.x) + ", " + Number(p.y) + ", " + Number(p.z) + ")";
+}
+
+}  // namespace
 
 void SessionNarrator::PollUpgrades() {
     for (const Ref<BoatUpgrade>& upgrade : platform::Scenes::FindAll<BoatUpgrade>(true)) {
         auto seen = std::find_if(upgrades_.begin(), upgrades_.end(),
                                  [&](const SeenUpgrade& u) { return u.upgrade == upgrade; });
         if (seen == upgrades_.end()) {
-            const std::string id = UpgradeIdOf(*upgrade);
-            if (id.empty())
+            if (upgrade->_pId().empty() || !upgrade->_pIsInitialised())
                 continue;
-            upgrades_.push_back({id, upgrade, ShowsUnlocked(*upgrade)});
-            WriteSessionLine("upgrade " + id + (upgrades_.back().unlocked ? " unlocked" : " locked") +
-                             " at start");
+            const std::string id = upgrade->_pId();
+            upgrade->_OnUnlocked.Subscribe(platform::Delegate<void()>::Keyed(
+                static_cast<std::uint64_t>(static_cast<std::uint32_t>(upgrade->InstanceId())),
+                [id] { WriteSessionLine("upgrade " + id + " unlocks"); }, Ref<platform::Object>(upgrade)));
+            const bool unlocked = upgrade->IsUnlocked();
+            upgrades_.push_back({id, upgrade, unlocked, PriceText(*upgrade), false,
+                                 upgrade->sceneObject().activeInHierarchy()});
+            WriteSessionLine("upgrade " + id +
+                             (unlocked ? " unlocked" : " locked, still to pay: " + PriceText(*upgrade)) +
+                             (upgrades_.back().shown ? "" : ", hidden"));
             continue;
         }
-        const bool unlocked = ShowsUnlocked(*upgrade);
-        if (unlocked && !seen->unlocked)
-            WriteSessionLine("upgrade " + seen->id + " unlocked");
-        seen->unlocked = unlocked;
+        if (!upgrade->IsUnlocked()) {
+            const std::string price = PriceText(*upgrade);
+            if (price != seen->price)
+                WriteSessionLine("upgrade " + seen->id + " still to pay: " + price);
+            seen->price = price;
+        }
+        const bool punching = !(upgrade->transform().localScale() == platform::Vector3::one());
+        if (punching && !seen->punching)
+            WriteSessionLine("upgrade " + seen->id + " punches");
+        seen->punching = punching;
+        const bool shown = upgrade->sceneObject().activeInHierarchy();
+        if (shown != seen->shown)
+            WriteSessionLine("upgrade " + seen->id + (shown ? " shown" : " hidden"));
+        seen->shown = shown;
     }
+}
+
+void SessionNarrator::PollTutorial() {
+    if (!tutorial_) {
+        const auto found = platform::Scenes::FindAll<FtueController>();
+        if (found.empty())
+            return;
+        tutorial_ = found.front();
+    }
+    const auto shows = [](const Ref<platform::Transform>& part) {
+        return part && part->sceneObject().activeInHierarchy();
+    };
+    const bool arrow = shows(tutorial_->_arrow);
+    const platform::Vector3 at = tutorial_->_arrow ? tutorial_->_arrow->localPosition() : platform::Vector3{};
+    if (arrow != arrowShown_ || (arrow && !(at == arrowAt_)))
+        WriteSessionLine(arrow ? "the tutorial's arrow shows at " + PositionText(at)
+                               : "the tutorial's arrow hides");
+    arrowShown_ = arrow;
+    arrowAt_ = at;
+    const bool pointer = shows(tutorial_->_playerPointer);
+    if (pointer != pointerShown_)
+        WriteSessionLine(pointer ? "the tutorial's pointer shows" : "the tutorial's pointer hides");
+    pointerShown_ = pointer;
 }
 
 void SessionNarrator::PollPlayer() {
@@ -268,6 +308,12 @@ void SessionNarrator::PollPlayer() {
         if (behaviour == EBehaviour::DIVE && behaviour_ == EBehaviour::WALK_BOAT) {
             lastDialSeconds_ = platform::Time::timeAsDouble() - dialStart_;
             line += " (the dial filled in " + platform::FormatNumber(*lastDialSeconds_, "F2") + " s)";
+        }
+        if (behaviour == EBehaviour::BOARD) {
+            for (const auto& [type, count] : DebrisStack::_pStack())
+                unitsToBank_ += count;
+            unitsToBank_ = std::max(0, unitsToBank_ - bankedBeforePoll_);
+            bankedBeforePoll_ = 0;
         }
         behaviour_ = behaviour;
         WriteSessionLine(line);

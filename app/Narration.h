@@ -15,11 +15,13 @@
 #include "game/world/GameDefines.h"
 #include "platform/core/Delegate.h"
 #include "platform/core/Ref.h"
+#include "platform/math/Vector3.h"
 #include "platform/prefs/IPrefsStore.h"
 #include "platform/reflect/ValueType.h"
 
 class BoatUpgrade;
 class Encounter;
+class FtueController;
 
 namespace kelmo::app {
 
@@ -27,9 +29,6 @@ namespace kelmo::app {
 void WriteSessionLine(const std::string& what);
 /// Writes "autoplay [t s]: what" to the log.
 void WriteBotLine(const std::string& what);
-
-/// The upgrade's save identity (its designer-set id); empty when it has none.
-std::string UpgradeIdOf(const BoatUpgrade& upgrade);
 
 /// The name a reflected game enum gives `value` ("WALK_BOAT"), else its number.
 template <class E>
@@ -66,12 +65,15 @@ private:
     void PollPlayer();
     void PollWorld();
     void PollUpgrades();
+    void PollTutorial();
 
     bool attached_ = false;
     std::vector<int> resources_;  // by resource type
     std::vector<int> fish_;       // by fish type
     std::optional<double> coins_;
     int pendingCatches_ = 0;
+    int unitsToBank_ = 0;
+    int bankedBeforePoll_ = 0;
 
     std::optional<int> stage_;
     std::optional<GameDefines::EBehaviour> behaviour_;
@@ -89,8 +91,15 @@ private:
         std::string id;
         platform::Ref<BoatUpgrade> upgrade;
         bool unlocked = false;
+        std::string price;
+        bool punching = false;
+        bool shown = true;
     };
     std::vector<SeenUpgrade> upgrades_;
+    platform::Ref<FtueController> tutorial_;
+    bool arrowShown_ = false;
+    platform::Vector3 arrowAt_;
+    bool pointerShown_ = false;
 };
 
 }  // namespace kelmo::app

@@ -67,7 +67,7 @@ Ref<BoardBoatInteractable> BoardingZone() {
 
 Ref<BoatUpgrade> SessionScript::FindUpgrade(const std::string& id) {
     for (const Ref<BoatUpgrade>& upgrade : platform::Scenes::FindAll<BoatUpgrade>(true)) {
-        if (UpgradeIdOf(*upgrade) == id)
+        if (upgrade->_pId() == id)
             return upgrade;
     }
     return {};
@@ -171,14 +171,18 @@ void SessionScript::SwimBack() {
         hands_.Push(StickTowards(here, boat));
         return;
     }
-    // Around the hull: out to the side, back along it past the stern, then across to the zone.
+    // Around the hull: out to the side, back along it to a point behind the boarding zone, then
+    // straight at the zone (the hull's stern face is where the boarding rays land).
     const float side = here.x < boat.x ? -1.0f : 1.0f;
     const float clearX = boat.x + side * kHullClearance;
-    const bool besideHull = std::fabs(here.x - boat.x) >= kHullClearance - 0.5f;
-    const bool pastStern = here.z <= dock.z + 0.5f;
+    const float behindZ = dock.z - kBehindStern;
+    // Once lined up with the zone or behind the stern, straight at the zone until aboard.
+    if (here.z < dock.z - 1.5f || (std::fabs(here.x - dock.x) < kDockHalfWidth && here.z < dock.z + 0.3f))
+        headingIn_ = true;
     Vector3 waypoint = dock;
-    if (!pastStern)
-        waypoint = besideHull ? Vector3{clearX, here.y, dock.z} : Vector3{clearX, here.y, here.z};
+    if (!headingIn_)
+        waypoint = std::fabs(here.x - boat.x) >= kHullClearance - 0.5f ? Vector3{clearX, here.y, behindZ}
+                                                                       : Vector3{clearX, here.y, here.z};
     hands_.Push(StickTowards(here, waypoint));
 }
 
@@ -360,7 +364,7 @@ void SessionScript::AddSteps(BotSteps& steps) {
                        return true;
                    },
                .frameBudget = 3600,
-               .begin = {}});
+               .begin = [this] { headingIn_ = false; }});
     steps.Add({.goal = "wait for the banking",
                .act = [this] { hands_.Release(); },
                .done =

@@ -40,6 +40,10 @@ public:
     static constexpr float kNearDistance = 35.0f;
     /// Swimming back: the distance from the boat's middle line kept while passing the hull.
     static constexpr float kHullClearance = 10.0f;
+    /// Swimming back: how far behind the boarding zone the swimmer lines up with it.
+    static constexpr float kBehindStern = 3.0f;
+    /// Swimming back: this near the boarding zone's middle sideways the swimmer heads straight in.
+    static constexpr float kDockHalfWidth = 3.0f;
     /// Pieces this far ahead of the boat's middle or nearer, beside the hull, are left alone.
     static constexpr float kBowReach = 18.0f;
     /// A target the player has not come 0.5 closer to in this many frames is given up.
@@ -95,6 +99,7 @@ private:
     int unitsBeforeBanking_ = 0;
     int carriedAtBoarding_ = 0;
     bool gathering_ = true;
+    bool headingIn_ = false;
     bool sellClicked_ = false;
     int fishAtSell_ = 0;
     int hullLevelBefore_ = 0;
