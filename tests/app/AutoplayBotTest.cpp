@@ -1,5 +1,6 @@
-// The autoplay bot on the shipped content in one engine, with a stick of the test's own on screen:
-// it plays only through touches, and its gathering round dives, swims into debris and banks it.
+// The autoplay bot on the shipped content in one engine: it plays only through touches on the game
+// screen's stick, and its gathering round dives, swims into debris and banks it, with the stack
+// checked against the carry capacity on every frame.
 
 #include <gtest/gtest.h>
 
@@ -15,46 +16,15 @@
 #include "game/world/Player.h"
 #include "platform/device/Screen.h"
 #include "platform/scene/Scene.h"
-#include "platform/scene/SceneObject.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/UiImage.h"
 #include "runtime/lifecycle/LoadHooks.h"
 #include "tests/support/EngineHarness.h"
-#include "ui/input/Joystick.h"
 
 using namespace platform;
 using EBehaviour = GameDefines::EBehaviour;
 
 namespace {
 
-Ref<RectTransform> AddRect(const std::string& name, const Ref<Transform>& parent, Vector2 size) {
-    auto object = SceneObject::Create(name, parent);
-    auto rect = object->AddComponent<RectTransform>();
-    rect->SetSizeDelta(size);
-    return rect;
-}
-
-// A stick on an overlay canvas over the lower half of a 1080 x 1920 screen, made once the game's
-// camera exists (the stick steers relative to it).
-void AddTestStick() {
-    auto canvasObject = SceneObject::Create("Test Stick Canvas");
-    canvasObject->AddComponent<RectTransform>();
-    canvasObject->AddComponent<Canvas>([](Canvas& c) { c.SetSortingOrder(100); });
-    const Ref<RectTransform> area =
-        AddRect("Stick Area", Ref<Transform>(&canvasObject->transform()), {1080, 900});
-    area->SetAnchoredPosition({540, 450});
-    area->sceneObject().AddComponent<UiImage>();
-    const Ref<RectTransform> base = AddRect("Stick Base", Ref<Transform>(&area->transform()), {240, 240});
-    const Ref<RectTransform> tip = AddRect("Stick Tip", Ref<Transform>(&base->transform()), {80, 80});
-    area->sceneObject().AddComponent<Joystick>([&](Joystick& j) {
-        j.SetRect(area);
-        j.SetBase(base);
-        j.SetTip(tip);
-    });
-}
-
-TEST(AutoplayBot, TouchesTheStickToDiveGatherBoardAndBank) {
+TEST(AutoplayBot, TouchesTheGameScreensStickToDiveGatherBoardAndBank) {
     kelmo::test::EngineHarness h;
     Screen::SetResolution(1080, 1920);
     VeskaEngine::RegisterLoadHooks(h.engine());
@@ -67,7 +37,6 @@ TEST(AutoplayBot, TouchesTheStickToDiveGatherBoardAndBank) {
     script.AddSteps(steps);
     Scenes::LoadScene("Boot");
 
-    bool stickAdded = false;
     int mostCarried = 0;
     int capacity = 0;
     bool swamWithTheWorldStopped = false;
@@ -78,10 +47,6 @@ TEST(AutoplayBot, TouchesTheStickToDiveGatherBoardAndBank) {
         steps.Tick();
         h.Step();
         narrator.Poll();
-        if (!stickAdded && GameManager::_pIsInitialised()) {
-            AddTestStick();
-            stickAdded = true;
-        }
         const EBehaviour b = GameManager::GetPlayerBehaviour();
         if (behaviours.empty() || behaviours.back() != b)
             behaviours.push_back(b);
