@@ -39,12 +39,12 @@ TEST_F(PurchaseZoneUnlockTest, AZoneSwitchedOffWithThePlayerInsideFreesThePlayer
     Release();
     locked->SetActive(false);
     EXPECT_FALSE(player->_pCurrentInteractable());
-    const Ref<kelmo::test::TestDevice> device =
-        MakeZone<kelmo::test::TestDevice>("Device", stand, {6, 4, 6}, [](kelmo::test::TestDevice& d) {
-            d.type = GameDefines::EInteractableType::CABIN;
-        });
+    const Ref<kelmo::test::TestDevice> device = MakeZone<kelmo::test::TestDevice>(
+        "Device", stand, {6, 4, 6},
+        [](kelmo::test::TestDevice& d) { d.type = GameDefines::EInteractableType::CABIN; });
     h.Step(6);
-    EXPECT_EQ(player->_pCurrentInteractable(), Ref<InteractableBase>(device)) << "the next zone takes the player";
+    EXPECT_EQ(player->_pCurrentInteractable(), Ref<InteractableBase>(device))
+        << "the next zone takes the player";
 }
 
 }  // namespace
