@@ -163,4 +163,12 @@ int RunTestPhase(const std::string& disabledTest, const std::string& dir, const 
     return child.Wait();
 }
 
+std::optional<TestPhase> CurrentTestPhase() {
+    const char* dir = std::getenv("KELMO_TEST_RUN_DIR");
+    const char* phase = std::getenv("KELMO_TEST_RUN_PHASE");
+    if (!dir || !phase)
+        return std::nullopt;
+    return TestPhase{dir, phase};
+}
+
 }  // namespace kelmo::test

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,6 +55,14 @@ std::string SelfExecutable();
 /// in a child with $KELMO_TEST_RUN_DIR = `dir` and $KELMO_TEST_RUN_PHASE = `phase`, the way the
 /// restart tests play one run after another over one data folder; the child's exit code.
 int RunTestPhase(const std::string& disabledTest, const std::string& dir, const std::string& phase);
+
+/// The child's side of RunTestPhase: the data folder and the phase the restart test passed;
+/// empty when the disabled case is run on its own.
+struct TestPhase {
+    std::string dir;
+    std::string phase;
+};
+std::optional<TestPhase> CurrentTestPhase();
 
 /// Makes this process an ordinary user's (nobody, 65534) when it runs as root, so that file
 /// modes apply to it; true when the process is not root or the change worked. For the child

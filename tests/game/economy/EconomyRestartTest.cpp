@@ -32,12 +32,11 @@ constexpr const char* kInventoryText = R"({"_resources":[{"_type":0,"_amount":3}
 // One run of the program's boot scene over the folder in $KELMO_TEST_RUN_DIR, in a child process
 // of the restart test; $KELMO_TEST_RUN_PHASE says which.
 TEST(EconomyRun, DISABLED_Phase) {
-    const char* dir = std::getenv("KELMO_TEST_RUN_DIR");
-    const char* phaseText = std::getenv("KELMO_TEST_RUN_PHASE");
-    ASSERT_TRUE(dir && phaseText);
-    const std::string phase = phaseText;
+    const auto run = kelmo::test::CurrentTestPhase();
+    ASSERT_TRUE(run);
+    const std::string& phase = run->phase;
     EngineConfig config = kelmo::test::EngineHarness::DefaultConfig();
-    config.dataDir = dir;
+    config.dataDir = run->dir;
     kelmo::test::EngineHarness h(config);
     VeskaEngine::RegisterLoadHooks(h.engine());
     h.engine().Boot();

@@ -48,12 +48,11 @@ Ref<SceneObject> MakeTemplate(const std::string& name) {
 }
 
 TEST(EncounterRun, DISABLED_Phase) {
-    const char* dir = std::getenv("KELMO_TEST_RUN_DIR");
-    const char* phaseText = std::getenv("KELMO_TEST_RUN_PHASE");
-    ASSERT_TRUE(dir && phaseText);
-    const std::string phase = phaseText;
+    const auto run = kelmo::test::CurrentTestPhase();
+    ASSERT_TRUE(run);
+    const std::string& phase = run->phase;
     EngineConfig config = kelmo::test::EngineHarness::DefaultConfig();
-    config.dataDir = dir;
+    config.dataDir = run->dir;
     kelmo::test::EngineHarness h(config);
     StartGameScene(h);
     auto manager = GameManager::Existing();

@@ -27,12 +27,11 @@ namespace {
 constexpr int kFramesPerSecond = 60;
 
 TEST(FtueRun, DISABLED_Phase) {
-    const char* dir = std::getenv("KELMO_TEST_RUN_DIR");
-    const char* phaseText = std::getenv("KELMO_TEST_RUN_PHASE");
-    ASSERT_TRUE(dir && phaseText);
-    const std::string phase = phaseText;
+    const auto run = kelmo::test::CurrentTestPhase();
+    ASSERT_TRUE(run);
+    const std::string& phase = run->phase;
     EngineConfig config = kelmo::test::EngineHarness::DefaultConfig();
-    config.dataDir = dir;
+    config.dataDir = run->dir;
     kelmo::test::EngineHarness h(config);
     kelmo::test::StartGameScene(h);
     SceneObject::Create("Rod")->AddComponent<BoatUpgrade>([](BoatUpgrade& u) {

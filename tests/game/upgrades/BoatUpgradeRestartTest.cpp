@@ -35,12 +35,11 @@ void Hold(EResourceType type, int amount) {
 // One run of the shipped game with an upgrade "X" priced WOOD 3, PLASTIC 2 and 2 coins, over the
 // folder in $KELMO_TEST_RUN_DIR, in a child process of the restart test.
 TEST(UpgradeRun, DISABLED_Phase) {
-    const char* dir = std::getenv("KELMO_TEST_RUN_DIR");
-    const char* phaseText = std::getenv("KELMO_TEST_RUN_PHASE");
-    ASSERT_TRUE(dir && phaseText);
-    const std::string phase = phaseText;
+    const auto run = kelmo::test::CurrentTestPhase();
+    ASSERT_TRUE(run);
+    const std::string& phase = run->phase;
     EngineConfig config = kelmo::test::EngineHarness::DefaultConfig();
-    config.dataDir = dir;
+    config.dataDir = run->dir;
     kelmo::test::EngineHarness h(config);
     kelmo::test::StartGameScene(h);
     if (HasFatalFailure())

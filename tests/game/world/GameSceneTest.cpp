@@ -54,12 +54,11 @@ TEST(GameScene, TheManagerStartsTheLevelWithItsBoatPlayerCamerasAndScrollingSea)
 // One run in a child process of the restart test, over $KELMO_TEST_RUN_DIR; $KELMO_TEST_RUN_PHASE
 // says which.
 TEST(GameManagerRun, DISABLED_Phase) {
-    const char* dir = std::getenv("KELMO_TEST_RUN_DIR");
-    const char* phaseText = std::getenv("KELMO_TEST_RUN_PHASE");
-    ASSERT_TRUE(dir && phaseText);
-    const std::string phase = phaseText;
+    const auto run = kelmo::test::CurrentTestPhase();
+    ASSERT_TRUE(run);
+    const std::string& phase = run->phase;
     EngineConfig config = kelmo::test::EngineHarness::DefaultConfig();
-    config.dataDir = dir;
+    config.dataDir = run->dir;
     kelmo::test::EngineHarness h(config);
     StartGameScene(h);
     auto manager = GameManager::Existing();

@@ -142,12 +142,11 @@ TEST_F(SafeTimer, ASecondUpdaterLogsAndRemovesItselfAndTimersAdvanceOncePerFrame
 // One run of the system over the folder in $KELMO_TEST_RUN_DIR, in a child process of the
 // restart test; $KELMO_TEST_RUN_PHASE says which.
 TEST(SafeTimerRun, DISABLED_Phase) {
-    const char* dir = std::getenv("KELMO_TEST_RUN_DIR");
-    const char* phaseText = std::getenv("KELMO_TEST_RUN_PHASE");
-    ASSERT_TRUE(dir && phaseText);
-    const std::string phase = phaseText;
+    const auto run = kelmo::test::CurrentTestPhase();
+    ASSERT_TRUE(run);
+    const std::string& phase = run->phase;
     EngineConfig config = EngineHarness::DefaultConfig();
-    config.dataDir = dir;
+    config.dataDir = run->dir;
     EngineHarness h(config);
     VeskaEngine::RegisterLoadHooks(h.engine());
     h.engine().Boot();
