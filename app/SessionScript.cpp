@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/Narration.h"
+#include "game/economy/CurrencyController.h"
 #include "game/economy/InventoryController.h"
 #include "game/encounters/Encounter.h"
 #include "game/interact/RodInteractable.h"
@@ -281,8 +282,19 @@ void SessionScript::GoAndBuyHull() {
     const Ref<ScreenOverlayCabin> overlay = ScreenBase<ScreenOverlayCabin>::_pInstance();
     if (overlay && overlay->_pIsShowing() && overlay->_btnHullCapacity) {
         hands_.Release();
-        if (overlay->_btnHullCapacity->IsInteractable() && (!hullClicked_ || ++framesSinceClick_ > 60) &&
-            hands_.Click(*overlay->_btnHullCapacity)) {
+        const platform::UiButton& buy = *overlay->_btnHullCapacity;
+        if (!buy.IsInteractable() || !buy.sceneObject().activeInHierarchy()) {
+            // Too dear for the balance, or the last level: after a second of looking, the bot
+            // leaves it (a restored game may not have the coins).
+            if (++framesUnaffordable_ == 60) {
+                hullOutOfReach_ = true;
+                WriteBotLine("the next hull level is out of reach (balance " +
+                             std::to_string(static_cast<long long>(CurrencyController::_pCoins())) + ")");
+            }
+            return;
+        }
+        framesUnaffordable_ = 0;
+        if ((!hullClicked_ || ++framesSinceClick_ > 60) && hands_.Click(buy)) {
             hullClicked_ = true;
             framesSinceClick_ = 0;
         }
@@ -416,12 +428,15 @@ void SessionScript::AddSteps(BotSteps& steps) {
                .done =
                    [this] {
                        const Ref<GameManager> manager = GameManager::Existing();
-                       return manager && manager->_pHullCapacityLevel() > hullLevelBefore_;
+                       return hullOutOfReach_ ||
+                              (manager && manager->_pHullCapacityLevel() > hullLevelBefore_);
                    },
                .frameBudget = 1800,
                .begin =
                    [this] {
                        hullClicked_ = false;
+                       hullOutOfReach_ = false;
+                       framesUnaffordable_ = 0;
                        framesSinceClick_ = 0;
                        const Ref<GameManager> manager = GameManager::Existing();
                        hullLevelBefore_ = manager ? manager->_pHullCapacityLevel() : 0;

@@ -104,6 +104,8 @@ private:
     int fishAtSell_ = 0;
     int hullLevelBefore_ = 0;
     bool hullClicked_ = false;
+    bool hullOutOfReach_ = false;
+    int framesUnaffordable_ = 0;
     int framesSinceClick_ = 0;
 };
 
