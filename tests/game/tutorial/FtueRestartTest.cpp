@@ -1,5 +1,5 @@
-// The tutorial's stage over a restart: a first run of the shipped game (with a tutorial and a
-// rod upgrade of its own placed on top) gathers and banks one piece, which saves the rod stage;
+// The tutorial's stage over a restart: a first run of the shipped game, with its own tutorial and
+// rod upgrade, gathers and banks one piece, which saves the rod stage a second after the banking;
 // a second run (a second process) over the same data folder resumes at the rod.
 
 #include <gtest/gtest.h>
@@ -8,11 +8,12 @@
 #include <string>
 
 #include "game/tutorial/FtueController.h"
-#include "game/world/BoatUpgrade.h"
 #include "game/world/DebrisStack.h"
 #include "game/world/GameManager.h"
 #include "game/world/Resource.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/prefs/SqlitePrefsStore.h"
+#include "platform/scene/Scene.h"
 #include "tests/game/GameSceneSupport.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/EngineHarness.h"
@@ -34,24 +35,17 @@ TEST(FtueRun, DISABLED_Phase) {
     config.dataDir = run->dir;
     kelmo::test::EngineHarness h(config);
     kelmo::test::StartGameScene(h);
-    SceneObject::Create("Rod")->AddComponent<BoatUpgrade>([](BoatUpgrade& u) {
-        u._id = "BT_1_ROD_1";
-        u._resourceRequirements._resources = {{GameDefines::EResourceType::WOOD, 20}};
-    });
-    auto arrowParent = SceneObject::Create("Ftue");
-    auto arrow = SceneObject::Create("Arrow", Ref<Transform>(&arrowParent->transform()));
-    SceneObject::Create("Tutorial")->AddComponent<FtueController>([&](FtueController& f) {
-        f._arrow = Ref<Transform>(&arrow->transform());
-    });
+    const auto tutorials = Scenes::FindAll<FtueController>(true);
+    ASSERT_EQ(tutorials.size(), 1u);
+    ASSERT_TRUE(tutorials[0]->_arrow);
+    const Ref<SceneObject> arrow(&tutorials[0]->_arrow->sceneObject());
     h.Step();
 
     if (phase == "first") {
         ASSERT_EQ(FtueController::_pStage(), EStage::GATHER_RESOURCES);
         const Ref<CharacterBase> player = GameManager::_pPlayer();
-        Ref<DebrisStack> stack = DebrisStack::_pInstance();
-        if (!stack)
-            stack = SceneObject::Create("Debris Stack", Ref<Transform>(&player->transform()))
-                        ->AddComponent<DebrisStack>();
+        const Ref<DebrisStack> stack = DebrisStack::_pInstance();
+        ASSERT_TRUE(stack);
         player->SwitchBehaviour(EBehaviour::DIVE);
         h.Step();
         player->SwitchBehaviour(EBehaviour::SWIM);
@@ -61,8 +55,12 @@ TEST(FtueRun, DISABLED_Phase) {
         stack->AddDebrisToStack(piece->FindComponent<Resource>());
         h.Step();
         player->SwitchBehaviour(EBehaviour::BOARD);
-        h.Step(3 * kFramesPerSecond);
-        EXPECT_EQ(FtueController::_pStage(), EStage::UNLOCK_ROD);
+        h.Step(kFramesPerSecond / 2);  // the banking
+        EXPECT_EQ(DebrisStack::NumItemsInStack(), 0);
+        EXPECT_EQ(FtueController::_pStage(), EStage::GATHER_RESOURCES);
+        h.Step(kFramesPerSecond + 2);
+        EXPECT_EQ(FtueController::_pStage(), EStage::UNLOCK_ROD) << "a second after the banking";
+        EXPECT_EQ(Prefs::GetInt("fc_s", -1), 1);
     } else {
         EXPECT_EQ(FtueController::_pStage(), EStage::UNLOCK_ROD);
         EXPECT_TRUE(arrow->activeSelf());
