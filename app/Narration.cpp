@@ -236,11 +236,14 @@ std::string PositionText(platform::Vector3 p) {
 }  // namespace
 
 void SessionNarrator::PollUpgrades() {
-    for (const Ref<BoatUpgrade>& upgrade : platform::Scenes::FindAll<BoatUpgrade>(true)) {
-        auto seen = std::find_if(upgrades_.begin(), upgrades_.end(),
-                                 [&](const SeenUpgrade& u) { return u.upgrade == upgrade; });
-        if (seen == upgrades_.end()) {
-            if (upgrade->_pId().empty() || !upgrade->_pIsInitialised())
+    // New upgrades are looked for twice a second (a walk over every object); the known ones are
+    // followed on every frame.
+    if (scanCountdown_-- <= 0) {
+        scanCountdown_ = 30;
+        for (const Ref<BoatUpgrade>& upgrade : platform::Scenes::FindAll<BoatUpgrade>(true)) {
+            const bool known = std::any_of(upgrades_.begin(), upgrades_.end(),
+                                           [&](const SeenUpgrade& u) { return u.upgrade == upgrade; });
+            if (known || upgrade->_pId().empty() || !upgrade->_pIsInitialised())
                 continue;
             const std::string id = upgrade->_pId();
             upgrade->_OnUnlocked.Subscribe(platform::Delegate<void()>::Keyed(
@@ -252,22 +255,26 @@ void SessionNarrator::PollUpgrades() {
             WriteSessionLine("upgrade " + id +
                              (unlocked ? " unlocked" : " locked, still to pay: " + PriceText(*upgrade)) +
                              (upgrades_.back().shown ? "" : ", hidden"));
-            continue;
         }
+    }
+    for (SeenUpgrade& seen : upgrades_) {
+        const Ref<BoatUpgrade>& upgrade = seen.upgrade;
+        if (!upgrade)
+            continue;
         if (!upgrade->IsUnlocked()) {
             const std::string price = PriceText(*upgrade);
-            if (price != seen->price)
-                WriteSessionLine("upgrade " + seen->id + " still to pay: " + price);
-            seen->price = price;
+            if (price != seen.price)
+                WriteSessionLine("upgrade " + seen.id + " still to pay: " + price);
+            seen.price = price;
         }
         const bool punching = !(upgrade->transform().localScale() == platform::Vector3::one());
-        if (punching && !seen->punching)
-            WriteSessionLine("upgrade " + seen->id + " punches");
-        seen->punching = punching;
+        if (punching && !seen.punching)
+            WriteSessionLine("upgrade " + seen.id + " punches");
+        seen.punching = punching;
         const bool shown = upgrade->sceneObject().activeInHierarchy();
-        if (shown != seen->shown)
-            WriteSessionLine("upgrade " + seen->id + (shown ? " shown" : " hidden"));
-        seen->shown = shown;
+        if (shown != seen.shown)
+            WriteSessionLine("upgrade " + seen.id + (shown ? " shown" : " hidden"));
+        seen.shown = shown;
     }
 }
 

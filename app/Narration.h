@@ -96,6 +96,7 @@ private:
         bool shown = true;
     };
     std::vector<SeenUpgrade> upgrades_;
+    int scanCountdown_ = 0;
     platform::Ref<FtueController> tutorial_;
     bool arrowShown_ = false;
     platform::Vector3 arrowAt_;

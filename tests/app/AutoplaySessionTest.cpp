@@ -160,6 +160,18 @@ struct Content {
     }
 };
 
+// "WOOD 2, PLASTIC 1" as amounts by type.
+std::map<std::string, int> Amounts(const std::string& text) {
+    std::map<std::string, int> out;
+    std::istringstream in(text);
+    for (std::string type, amount; in >> type >> amount;) {
+        if (!amount.empty() && amount.back() == ',')
+            amount.pop_back();
+        out[type] = std::stoi(amount);
+    }
+    return out;
+}
+
 // A data folder that an autoplay run made for itself, removed with the test.
 struct MadeFolder {
     ~MadeFolder() {
@@ -170,18 +182,14 @@ struct MadeFolder {
     std::string path;
 };
 
-TEST(AutoplaySession, PlaysTheGatheringRoundAndARunWithoutTheBotGoesOnFromWhatItStored) {
+TEST(AutoplaySession, PlaysTheTutorialAndARunWithoutTheBotGoesOnFromWhatItStored) {
     Kelmo played({"--autoplay", "--seed", "1"});
     ASSERT_EQ(played.Wait(), 0) << played.output();
     MadeFolder folder{played.LineAfter("kelmo: autoplay over a fresh data folder: ")};
     ASSERT_FALSE(folder.path.empty()) << played.output();
     EXPECT_EQ(played.LineAfter("data folder: "), folder.path);
     ExpectCleanLog(played);
-    EXPECT_EQ(
-        played.LineAfter("autoplay: "),
-        "stopped at step 8 of 12 ('stand in the first rod's purchase zone, facing it, until it unlocks'): "
-        "out of its 1800 frames")
-        << "the content has no rod on the boat yet";
+    ASSERT_EQ(played.LineAfter("autoplay: "), "finished: 12 of 12 steps") << played.output();
     const auto events = played.Events();
     const auto at = [&](const std::string& text) { return played.TimeOf(text); };
 
@@ -208,34 +216,112 @@ TEST(AutoplaySession, PlaysTheGatheringRoundAndARunWithoutTheBotGoesOnFromWhatIt
     EXPECT_GT(carried, 0);
     EXPECT_EQ(banked, carried);
 
-    // What the session stored: the banked pieces and the start balance.
+    // The rod costs what the player holds then; its unlock moves the tutorial on.
+    std::map<std::string, int> holds;
+    std::string rodPrice;
+    for (const auto& [time, what] : events) {
+        char type[16];
+        int amount = 0;
+        if (std::sscanf(what.c_str(), "banked 1 %15s inventory %*s %d", type, &amount) == 2) {
+            std::string name = type;
+            name.pop_back();  // the comma
+            holds[name] = amount;
+        }
+        if (time >= at("tutorial stage UNLOCK_ROD") &&
+            what.rfind("upgrade BT_1_ROD_1 still to pay: ", 0) == 0) {
+            rodPrice = what.substr(std::string("upgrade BT_1_ROD_1 still to pay: ").size());
+            break;
+        }
+    }
+    EXPECT_EQ(Amounts(rodPrice), holds) << rodPrice;
+    EXPECT_GE(at("upgrade BT_1_ROD_1 unlocks"), 0);
+    EXPECT_GE(at("upgrade BT_1_ROD_1 punches"), 0);
+    EXPECT_GE(at("tutorial stage FISH"), at("upgrade BT_1_ROD_1 unlocks"));
+
+    // The first fish moves the tutorial to selling; the merchant arrives within about 35 s.
+    EXPECT_NEAR(at("tutorial stage SELL_FISH"), at("caught 1 "), 0.05);
+    EXPECT_GE(at("encounter reached: MERCHANT"), 0);
+    EXPECT_LE(at("encounter reached: MERCHANT") - at("tutorial stage SELL_FISH"), 36.0);
+
+    // Every fish sold is paid with its price as its coin lands; the hull level takes its price at once.
+    const Content content;
+    std::vector<double> sold;
+    std::vector<double> credited;
+    for (const auto& [time, what] : events) {
+        char fish[16];
+        double coins = 0;
+        if (what.find(" leaves the hull") != std::string::npos &&
+            std::sscanf(what.c_str(), "1 %15s", fish) == 1)
+            sold.push_back(content.fishPrices.at(fish));
+        if (time > at("encounter reached: MERCHANT") &&
+            std::sscanf(what.c_str(), "credited %lf coins", &coins) == 1)
+            credited.push_back(coins);
+    }
+    EXPECT_FALSE(sold.empty());
+    EXPECT_EQ(credited, sold);
+    EXPECT_DOUBLE_EQ(at("spent " + std::to_string(static_cast<int>(content.hullPrice)) + " coins"),
+                     at("hull capacity level 1 bought"));
+    EXPECT_GE(at("tutorial stage COMPLETE"), 0);
+
+    // What the session stored.
+    double soldCoins = 0;
+    for (const double price : sold)
+        soldCoins += price;
+    ASSERT_GE(content.rodCoins, 0) << "the first rod's coin price in the content";
     {
         platform::SqlitePrefsStore store(folder.path);
+        EXPECT_EQ(store.GetInt("fc_s", -1), 4);
         const std::string inventory = store.GetString("ic_", "");
         EXPECT_FALSE(inventory.empty());
         EXPECT_EQ(store.GetString("ic_h", ""), Sha256Hex(inventory));
         const std::string coins = store.GetString("cc_c", "");
         EXPECT_EQ(store.GetString("cc_ch", ""), Sha256Hex(coins));
-        EXPECT_DOUBLE_EQ(std::stod(coins), Content().startCoins);
+        EXPECT_DOUBLE_EQ(std::stod(coins),
+                         content.startCoins - content.rodCoins + soldCoins - content.hullPrice);
+        const auto rod = nlohmann::json::parse(store.GetString("sk_bu_BT_1_ROD_1", "{}"));
+        ASSERT_TRUE(rod.contains("_resources")) << rod.dump();
+        for (const auto& entry : rod["_resources"])
+            EXPECT_LE(entry["_amount"].get<int>(), 0) << rod.dump();
+        EXPECT_LE(std::stod(store.GetString("sk_bu_BT_1_ROD_1c", "1")), 0);
         EXPECT_EQ(store.GetInt("GmSkLi", -1), 0);
-        EXPECT_EQ(store.GetInt("GmSkHc", -1), 0);
+        EXPECT_EQ(store.GetInt("GmSkHc", -1), 1);
         EXPECT_EQ(store.GetInt("GmSkCc", -1), 0);
         EXPECT_EQ(store.GetInt("GmSkNc", -1), 0);
         EXPECT_TRUE(Contains(played.output(), "stored \"cc_c\": " + coins + "\n")) << played.output();
         EXPECT_TRUE(Contains(played.output(), "stored \"ic_\": " + inventory + "\n")) << played.output();
     }
 
-    // A second run without the bot restores it.
-    Kelmo restarted({"--data-dir", folder.path, "--frames", "300"});
+    // A second run without the bot restores it all, and the tutorial stays done.
+    // Both at once, the bot's over a copy of the folder (one run at a time per folder).
+    TempFolder copy("kelmo-session-copy-");
+    fs::copy(folder.path, copy.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    Kelmo restarted({"--data-dir", folder.path, "--frames", "900"});
+    Kelmo replayed({"--autoplay", "--seed", "1", "--data-dir", copy.path()});
     ASSERT_EQ(restarted.Wait(), 0) << restarted.output();
     ExpectCleanLog(restarted);
     EXPECT_FALSE(Contains(restarted.output(), "autoplay [")) << "no bot without --autoplay";
     const std::string coins = played.LineAfter("stored \"cc_c\": ");
     EXPECT_GE(restarted.TimeOf("loaded: coins " + coins + ","), 0) << restarted.output();
     EXPECT_EQ(restarted.LineAfter("stored \"ic_\": "), played.LineAfter("stored \"ic_\": "));
+    EXPECT_GE(restarted.TimeOf("tutorial stage COMPLETE"), 0) << restarted.output();
+    EXPECT_GE(restarted.TimeOf("hull capacity level 1 (capacity "), 0) << restarted.output();
+    EXPECT_GE(restarted.TimeOf("upgrade BT_1_ROD_1 unlocked"), 0) << restarted.output();
+    EXPECT_LT(restarted.TimeOf("upgrade BT_1_ROD_1 unlocks"), 0) << "no unlock event for a rod paid before";
+    EXPECT_LT(restarted.TimeOf("upgrade BT_1_ROD_1 punches"), 0);
+    EXPECT_LT(restarted.TimeOf("the tutorial's arrow shows"), 0);
+    EXPECT_LT(restarted.TimeOf("the tutorial's pointer shows"), 0);
+    EXPECT_GE(restarted.TimeOf("encounter spawned: "), 0) << "random encounters come at once";
+
+    // The bot over the restored game plays on: no dive, it fishes, sells and goes to the cabin.
+    ASSERT_EQ(replayed.Wait(), 0) << replayed.output();
+    ExpectCleanLog(replayed);
+    EXPECT_EQ(replayed.LineAfter("autoplay: "), "finished: 12 of 12 steps") << replayed.output();
+    EXPECT_LT(replayed.TimeOf("the player dives"), 0);
+    EXPECT_GE(replayed.TimeOf("caught 1 "), 0);
+    EXPECT_GE(replayed.TimeOf("credited "), replayed.TimeOf("encounter reached: MERCHANT"));
 }
 
-TEST(AutoplaySession, OneSeedRepeatsItsNarrationAndAnotherStillGathers) {
+TEST(AutoplaySession, OneSeedRepeatsItsNarrationAndAnotherStillCompletesTheTutorial) {
     TempFolder first("kelmo-seed-");
     TempFolder second("kelmo-seed-");
     TempFolder third("kelmo-seed-");
@@ -249,7 +335,7 @@ TEST(AutoplaySession, OneSeedRepeatsItsNarrationAndAnotherStillGathers) {
     EXPECT_GT(a.Narration().size(), 5u) << a.output();
     EXPECT_EQ(a.Narration(), b.Narration());
     EXPECT_NE(a.Narration(), c.Narration());
-    EXPECT_GE(c.TimeOf("banked 1 "), 0) << c.output();
+    EXPECT_GE(c.TimeOf("tutorial stage COMPLETE"), 0) << c.output();
     ExpectCleanLog(c);
 }
 
