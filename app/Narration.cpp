@@ -7,6 +7,7 @@
 #include "game/economy/CurrencyController.h"
 #include "game/economy/InventoryController.h"
 #include "game/encounters/Encounter.h"
+#include "game/encounters/Shark.h"
 #include "game/interact/RodInteractable.h"
 #include "game/tutorial/FtueController.h"
 #include "game/world/BoatUpgrade.h"
@@ -398,7 +399,8 @@ std::vector<std::string> SessionNarrator::GameKeys() const {
                                      std::string(CurrencyController::SAVE_KEY_COINS_HASH),
                                      std::string(CurrencyController::SAVE_KEY_GEMS),
                                      std::string(CurrencyController::SAVE_KEY_GEMS_HASH),
-                                     "fc_s"};
+                                     std::string(FtueController::SAVE_KEY),
+                                     std::string(Shark::SAVE_KEY_USED_CAMERA)};
     for (const SeenUpgrade& upgrade : upgrades_) {
         keys.push_back("sk_bu_" + upgrade.id);
         keys.push_back("sk_bu_" + upgrade.id + "c");

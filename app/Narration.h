@@ -48,7 +48,8 @@ public:
     void Poll();
 
     /// The game's saved keys, in the order the summary lists them: the game manager's, the
-    /// inventory's, the coins', the tutorial's and those of every boat upgrade seen in the run.
+    /// inventory's, the coins', the tutorial's, the shark's and those of every boat upgrade seen
+    /// in the run.
     std::vector<std::string> GameKeys() const;
     /// "stored \"GmSkLi\": 0" lines (one per key of GameKeys, "(not stored)" for a missing key),
     /// read from `store` after the quit has flushed it.
