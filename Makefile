@@ -1,8 +1,9 @@
 # Kelmo: the two commands for a fresh machine are `make run` and `make test`.
 NPROC := $(shell nproc 2>/dev/null || echo 4)
 RUN_ARGS ?=
-# The input script `make run` plays (see assets/input/README.md).
-RUN_INPUT ?= assets/input/default.txt
+# `make run` lets the autoplay bot play a session over a fresh data folder and narrate it; an
+# input script to play as well can be named with RUN_INPUT=FILE (see assets/input/README.md).
+RUN_INPUT ?=
 
 .PHONY: run test bench fuzz deps clean format
 FUZZ_SECONDS ?= 30
@@ -20,7 +21,7 @@ run: deps
 	@cmake --build --preset release -j$(NPROC) --target kelmo >$(RUN_BUILD_LOG) 2>&1 || \
 		{ cat $(RUN_BUILD_LOG); exit 1; }
 	@grep -A3 "warning:" $(RUN_BUILD_LOG) || true
-	@./build/release/app/kelmo --input $(RUN_INPUT) $(RUN_ARGS)
+	@./build/release/app/kelmo --autoplay --seed 1 $(if $(RUN_INPUT),--input $(RUN_INPUT)) $(RUN_ARGS)
 
 test: deps
 	cmake --preset sanitize >/dev/null

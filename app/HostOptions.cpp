@@ -32,6 +32,7 @@ bool HoldsContent(const std::filesystem::path& folder) {
 
 std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args, std::string& error) {
     HostOptions options;
+    bool framesGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&](const char* name) -> const std::string* {
@@ -51,6 +52,9 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
                 error = "--frames takes a positive whole number, not '" + *v + "'";
                 return std::nullopt;
             }
+            framesGiven = true;
+        } else if (arg == "--autoplay") {
+            options.autoplay = true;
         } else if (arg == "--data-dir") {
             const std::string* v = value("--data-dir");
             if (!v)
@@ -93,6 +97,8 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
             return std::nullopt;
         }
     }
+    if (options.autoplay && !framesGiven)
+        options.frames = HostOptions::kAutoplayFrameCap;
     return options;
 }
 
@@ -131,8 +137,10 @@ std::optional<std::string> ResolveContentFolder(const HostOptions& options,
 }
 
 std::string HostUsage() {
-    return "usage: kelmo [--frames N] [--data-dir DIR] [--assets DIR] [--seed N] [--input FILE]\n"
-           "  --frames N      run N frames headless at 60 frames per second, then quit (default 600)\n"
+    return "usage: kelmo [--frames N] [--data-dir DIR] [--assets DIR] [--seed N] [--input FILE] "
+           "[--autoplay]\n"
+           "  --frames N      run N frames headless at 60 frames per second, then quit (default 600; with\n"
+           "                  --autoplay the most the session may take, default 12000)\n"
            "  --data-dir DIR  the persistent data folder (default: $KELMO_DATA_DIR, else the user's data "
            "folder)\n"
            "  --assets DIR    the content folder (default: share/kelmo/assets beside the installed program,\n"
@@ -140,7 +148,10 @@ std::string HostUsage() {
            "  --seed N        replay: seed the random generator with N and start the device clock at\n"
            "                  2026-01-01 00:00:00 UTC, so two runs with one seed repeat exactly\n"
            "  --input FILE    play the input script FILE (timed touches, keys, text, axes; see\n"
-           "                  assets/input/README.md), logging each action as it is applied\n";
+           "                  assets/input/README.md), logging each action as it is applied\n"
+           "  --autoplay      a bot plays the game's session on screen (stick and buttons) and narrates\n"
+           "                  it; it quits when its script is done, over a fresh data folder of its own\n"
+           "                  (its path printed) unless --data-dir is given\n";
 }
 
 }  // namespace kelmo::app

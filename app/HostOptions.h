@@ -10,8 +10,15 @@
 namespace kelmo::app {
 
 struct HostOptions {
-    /// Frames to run headless before quitting.
+    /// Frames an autoplay session runs at most unless --frames says otherwise (200 s of game time).
+    static constexpr int kAutoplayFrameCap = 12000;
+
+    /// Frames to run headless before quitting; for an autoplay session the frame cap (the session
+    /// ends earlier when its script is done), kAutoplayFrameCap unless --frames is given.
     int frames = 600;
+    /// --autoplay: the bot plays the game's session through the input driver and narrates it;
+    /// without --data-dir it plays over a fresh data folder made for the run.
+    bool autoplay = false;
     /// The persistent data folder, when given with --data-dir.
     std::optional<std::string> dataDir;
     /// The content folder, when given with --assets.

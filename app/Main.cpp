@@ -8,8 +8,11 @@
 
 #include <signal.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -18,9 +21,13 @@
 #include <system_error>
 #include <vector>
 
+#include "app/BotHands.h"
+#include "app/BotSteps.h"
 #include "app/GameReport.h"
 #include "app/HostOptions.h"
+#include "app/Narration.h"
 #include "app/ScreenReport.h"
+#include "app/SessionScript.h"
 #include "app/StartUpReport.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/SceneLoadQueue.h"
@@ -62,6 +69,23 @@ void SceneLoaded(platform::Scene& scene, platform::SceneLoadMode) {
         g_bootSceneLoaded = true;
 }
 
+// A data folder of an autoplay session's own, so that it never touches a player's saved game and
+// plays the same every time; kept after the run for a look at what it stored.
+std::optional<std::string> MakeFreshDataFolder(std::string& error) {
+    std::error_code ec;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec) {
+        error = ec.message();
+        return std::nullopt;
+    }
+    std::string pattern = (base / "kelmo-autoplay-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        error = std::strerror(errno);
+        return std::nullopt;
+    }
+    return pattern;
+}
+
 std::string ExecutablePath() {
     std::error_code ec;
     auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -95,6 +119,18 @@ int main(int argc, char** argv) {
     if (!content) {
         std::fprintf(stderr, "kelmo: %s\n", error.c_str());
         return options->assetsDir ? 2 : 1;
+    }
+
+    if (options->autoplay && !options->dataDir) {
+        auto fresh = MakeFreshDataFolder(error);
+        if (!fresh) {
+            std::fprintf(stderr, "kelmo: cannot make a data folder for the autoplay session: %s\n",
+                         error.c_str());
+            return 1;
+        }
+        std::printf("kelmo: autoplay over a fresh data folder: %s\n", fresh->c_str());
+        std::fflush(stdout);
+        options->dataDir = *fresh;
     }
 
     platform::EngineConfig config;
@@ -139,10 +175,23 @@ int main(int argc, char** argv) {
     engine->Boot();
     kelmo::app::ReportStartUpJobs();
     kelmo::app::ReportScreens();
+    kelmo::app::SessionNarrator narrator;
+    narrator.Attach();
+    kelmo::app::BotHands hands(engine->inputDriver());
+    kelmo::app::BotSteps script;
+    kelmo::app::SessionScript session(hands);
+    if (options->autoplay)
+        session.AddSteps(script);
     platform::Scenes::sceneLoaded().Subscribe(&SceneLoaded);
     platform::Scenes::LoadScene(0);
     for (int frame = 0; frame < options->frames && !g_stopRequested; ++frame) {
+        if (options->autoplay) {
+            script.Tick();
+            if (!script.running())
+                break;
+        }
         engine->RunFrame();
+        narrator.Poll();
         // The boot scene loads at the end of the first frame; its loader has logged why it did not.
         if (frame == 0 && !g_bootSceneLoaded) {
             engine->Quit();
@@ -158,6 +207,7 @@ int main(int argc, char** argv) {
     const std::string fidelity = kelmo::app::FidelitySummary();
     const std::optional<std::string> game = kelmo::app::GameSummary();
     engine->Quit();
+    const std::string stored = narrator.StoredSummary(engine->prefs());
 
     auto& log = engine->log();
     std::printf(
@@ -170,6 +220,9 @@ int main(int argc, char** argv) {
     std::printf("%s\n", fidelity.c_str());
     if (game)
         std::printf("%s\n", game->c_str());
+    if (options->autoplay)
+        std::printf("autoplay: %s\n", script.Summary().c_str());
+    std::printf("%s", stored.c_str());
     std::printf("log: %llu messages, %llu warnings, %llu errors, %llu exceptions\n",
                 static_cast<unsigned long long>(log.CountOf(platform::LogType::Log)),
                 static_cast<unsigned long long>(log.CountOf(platform::LogType::Warning)),

@@ -160,6 +160,13 @@ void PurchaseInteractable::OnTriggerStay(platform::Collider& other) {
         _upgrade->StopPurchasing();
 }
 
+// A zone switched off with the player inside (its upgrade unlocked) sends no exit: the interaction
+// ends here, so the player is free to take the device that replaces it.
+void PurchaseInteractable::OnDisable() {
+    InteractableBase::OnDisable();
+    EndInteraction();
+}
+
 void PurchaseInteractable::OnTriggerExit(platform::Collider& other) {
     InteractableBase::OnTriggerExit(other);
     if (_upgrade && IsPlayer(other))

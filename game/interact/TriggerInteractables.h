@@ -115,6 +115,7 @@ public:
 
 protected:
     void OnWake() override;
+    void OnDisable() override;
     void OnTriggerStay(platform::Collider& other) override;
     void OnTriggerExit(platform::Collider& other) override;
 

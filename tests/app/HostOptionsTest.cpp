@@ -26,6 +26,19 @@ TEST(HostOptions, ParsesFramesDataDirAssetsAndSeed) {
     EXPECT_FALSE(defaults->inputScript);
     EXPECT_EQ(ParseHostOptions({"--input", "a.txt"}, error)->inputScript, "a.txt");
     EXPECT_EQ(ParseHostOptions({"--input", "a.txt", "--input", "b.txt"}, error)->inputScript, "b.txt");
+    EXPECT_FALSE(defaults->autoplay);
+}
+
+TEST(HostOptions, AutoplayRunsToItsFrameCapUnlessFramesSaysOtherwise) {
+    std::string error;
+    const auto autoplay = ParseHostOptions({"--autoplay", "--seed", "1"}, error);
+    ASSERT_TRUE(autoplay) << error;
+    EXPECT_TRUE(autoplay->autoplay);
+    EXPECT_EQ(autoplay->frames, kelmo::app::HostOptions::kAutoplayFrameCap);
+    EXPECT_FALSE(autoplay->dataDir) << "the host makes a fresh one";
+    for (const auto& args : std::vector<std::vector<std::string>>{{"--frames", "50", "--autoplay"},
+                                                                  {"--autoplay", "--frames", "50"}})
+        EXPECT_EQ(ParseHostOptions(args, error)->frames, 50);
 }
 
 TEST(HostOptions, ContentIsLookedForInTheInstalledLayoutThenTheDevelopmentFolder) {

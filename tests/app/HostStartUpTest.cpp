@@ -238,7 +238,7 @@ TEST(HostStartUp, AnInputScriptPlaysWithEachActionLoggedAndABadOneStopsTheStart)
     EXPECT_TRUE(Contains(output, "input: 0.10 s: tap 0 540 960 (" + script.string() + ":2)")) << output;
     EXPECT_TRUE(Contains(output, "input: 0.20 s: key-press Escape (" + script.string() + ":3)")) << output;
 
-    // The default script of `make run` is well formed.
+    // The shipped input script is well formed.
     Kelmo defaults(Args(dir.path(), 1, {"--input", std::string(KELMO_SOURCE_ASSETS) + "/input/default.txt"}));
     EXPECT_EQ(defaults.Wait(), 0) << defaults.output();
 
@@ -279,9 +279,9 @@ TEST(HostStartUp, TheSummaryTellsHowTheFidelitySwitchJudgedTheDevice) {
     EXPECT_TRUE(Contains(low.output(), "0 errors")) << low.output();
 }
 
-// The session `make run` plays: the splash screen shown, exited as the home screen starts to
-// show, then the game scene's screens registered and the game screen shown in place of the home
-// screen; the back key reaches the game screen, which leaves it unhandled.
+// The session of the input script assets/input/default.txt: the splash screen shown, exited as the
+// home screen starts to show, then the game scene's screens registered and the game screen shown
+// in place of the home screen; the back key reaches the game screen, which leaves it unhandled.
 TEST(HostStartUp, TheDefaultSessionShowsAndExitsItsScreens) {
     TempFolder dir("kelmo-host-");
     Kelmo run(Args(dir.path(), 360, {"--input", std::string(KELMO_SOURCE_ASSETS) + "/input/default.txt"}));
