@@ -114,12 +114,14 @@ private:
     std::string output_;
 };
 
-// No error or exception reached the log, nor a pool used before its start-up.
+// No warning, error or exception reached the log, nor a pool used before its start-up.
 void ExpectCleanLog(const Kelmo& run) {
+    EXPECT_FALSE(Contains(run.output(), "[Warning]")) << run.output();
     EXPECT_FALSE(Contains(run.output(), "[Error]")) << run.output();
     EXPECT_FALSE(Contains(run.output(), "[Exception]")) << run.output();
     EXPECT_FALSE(Contains(run.output(), "Not initialized")) << run.output();
-    EXPECT_TRUE(Contains(run.output(), "log: ") && Contains(run.output(), " 0 errors, 0 exceptions"))
+    EXPECT_TRUE(Contains(run.output(), "log: ") &&
+                Contains(run.output(), " 0 warnings, 0 errors, 0 exceptions"))
         << run.output();
 }
 
