@@ -125,7 +125,9 @@ void DebrisStack::OnPlayerBehaviourChanged(EBehaviour behaviour) {
 }
 
 platform::Routine DebrisStack::Bank(Counts counts, std::vector<Ref<SceneObject>> pieces) {
-    for (const auto& [type, count] : counts) {
+    for (const auto& entry : counts) {
+        const GameDefines::EResourceType type = entry.first;
+        const int count = entry.second;
         for (int i = 0; i < count; ++i) {
             ScreenGame::MoveResourceOrCredit(
                 type, transform().position(), ICON_SPEED,
@@ -146,8 +148,8 @@ platform::Routine DebrisStack::Bank(Counts counts, std::vector<Ref<SceneObject>>
     }
     // What was banked leaves the counts; pieces that joined during the run stay carried.
     for (const auto& [type, count] : counts) {
-        auto entry =
-            std::find_if(_stack.begin(), _stack.end(), [&](const auto& e) { return e.first == type; });
+        auto entry = std::find_if(_stack.begin(), _stack.end(),
+                                  [type = type](const auto& e) { return e.first == type; });
         if (entry == _stack.end())
             continue;
         entry->second -= count;
