@@ -45,6 +45,13 @@ void InteractableBase::OnTriggerExit(platform::Collider& other) {
     OnInteractionEnd(other);
 }
 
+bool InteractableBase::TakeWorker(Ref<CharacterBase> character) {
+    if (_character)
+        return false;
+    _character = std::move(character);
+    return true;
+}
+
 bool InteractableBase::IsPlayer(const platform::Collider& other) {
     return other.sceneObject().tag() == GameDefines::TAG_PLAYER;
 }

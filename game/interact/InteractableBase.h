@@ -72,6 +72,9 @@ protected:
 
     /// `other` carries the player tag.
     static bool IsPlayer(const platform::Collider& other);
+    /// A workable device's start of work: `character` becomes the worker unless the device
+    /// already has one (false then, and nothing changes).
+    bool TakeWorker(platform::Ref<CharacterBase> character);
 
     platform::Ref<CharacterBase> _character;
 

@@ -12,6 +12,10 @@ using EBehaviour = GameDefines::EBehaviour;
 using platform::Ref;
 using platform::Vector3;
 
+void InteractableHelpers::OnWorkableInteractableEnd() {
+    ScreenHelper::EndScreenFlow(ScreenBase<ScreenOverlayAssign>::_pInstance());
+}
+
 void InteractableHelpers::OnWorkableInteractableStart(const Ref<InteractableBase>& interactable) {
     const Ref<GameManager> manager = GameManager::Existing();
     const Ref<CharacterBase> player = GameManager::_pPlayer();

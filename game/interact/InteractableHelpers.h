@@ -21,6 +21,9 @@ public:
     /// offered no further; otherwise the crew-assign overlay shows while a crew member is free,
     /// and the player starts working it when none is.
     static void OnWorkableInteractableStart(const platform::Ref<InteractableBase>& interactable);
+    /// After a device's zone is left by anyone: the crew-assign overlay ends its flow if it is
+    /// showing.
+    static void OnWorkableInteractableEnd();
     /// Moves the worker towards the stand point (its height kept) and turns it towards
     /// `targetRot`, both by CHARACTER_POS_ROT_SPEED × deltaTime; a player pushing the stick is
     /// left alone.

@@ -7,7 +7,6 @@
 #include "game/hud/ScreenGame.h"
 #include "game/interact/InteractableHelpers.h"
 #include "game/interact/NetAnimationEvents.h"
-#include "game/overlays/ScreenOverlayAssign.h"
 #include "game/world/CharacterBase.h"
 #include "game/world/GameManager.h"
 #include "game/world/LevelData.h"
@@ -16,7 +15,6 @@
 #include "platform/core/Time.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Random.h"
-#include "ui/screens/ScreenHelper.h"
 
 KELMO_REGISTER_TYPE(NetInteractable)
 
@@ -195,10 +193,8 @@ platform::Routine NetInteractable::AddResourceToInventory(Delegate<void()> onCom
 }
 
 void NetInteractable::OnCharacterStartWork(Ref<CharacterBase> character) {
-    if (_character)
-        return;
-    _character = std::move(character);
-    SwitchState(ENetState::CAST);
+    if (TakeWorker(std::move(character)))
+        SwitchState(ENetState::CAST);
 }
 
 void NetInteractable::OnCharacterEndWork() {
@@ -216,5 +212,5 @@ void NetInteractable::OnInteractionStart(platform::Collider& other) {
 
 void NetInteractable::OnInteractionEnd(platform::Collider& other) {
     InteractableBase::OnInteractionEnd(other);
-    ScreenHelper::EndScreenFlow(ScreenHelper::ScreenRef(ScreenBase<ScreenOverlayAssign>::_pInstance()));
+    InteractableHelpers::OnWorkableInteractableEnd();
 }

@@ -5,7 +5,6 @@
 #include "game/economy/InventoryController.h"
 #include "game/hud/ScreenGame.h"
 #include "game/interact/InteractableHelpers.h"
-#include "game/overlays/ScreenOverlayAssign.h"
 #include "game/world/CharacterBase.h"
 #include "game/world/GameManager.h"
 #include "game/world/Player.h"
@@ -13,7 +12,6 @@
 #include "platform/core/Delegate.h"
 #include "platform/core/Time.h"
 #include "platform/math/Vector3.h"
-#include "ui/screens/ScreenHelper.h"
 
 KELMO_REGISTER_TYPE(RodInteractable)
 
@@ -45,14 +43,12 @@ void RodInteractable::OnInteractionStart(platform::Collider& other) {
 
 void RodInteractable::OnInteractionEnd(platform::Collider& other) {
     InteractableBase::OnInteractionEnd(other);
-    ScreenHelper::EndScreenFlow(ScreenBase<ScreenOverlayAssign>::_pInstance());
+    InteractableHelpers::OnWorkableInteractableEnd();
 }
 
 void RodInteractable::OnCharacterStartWork(Ref<CharacterBase> character) {
-    if (_character)
-        return;
-    _character = std::move(character);
-    SwitchState(ERodState::FISHING);
+    if (TakeWorker(std::move(character)))
+        SwitchState(ERodState::FISHING);
 }
 
 void RodInteractable::OnCharacterEndWork() {
